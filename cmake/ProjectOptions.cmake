@@ -1,0 +1,23 @@
+# Compiler settings shared by every target of the project.
+add_library(vero_options INTERFACE)
+target_compile_options(vero_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=CP936>)
+target_compile_definitions(vero_options INTERFACE
+  NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601 STRICT)
+target_link_options(vero_options INTERFACE -static -static-libgcc -static-libstdc++)
+
+# vero_add_layer(<name> <sources...>): a static library for one layer folder.
+function(vero_add_layer name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC vero_options)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vero_add_test(<name> LIBS <libs...> SOURCES <sources...>): one GoogleTest executable run by ctest.
+function(vero_add_test name)
+  cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vero_test_support vero_options)
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

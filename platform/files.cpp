@@ -1,0 +1,46 @@
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/handle.h"
+
+bool FileExists(const Text& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RemoveFile(const Text& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
+Bytes ReadFileBytes(const Text& path) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return {};
+    Bytes bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD done = 0;
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        if (!ReadFile(file.get(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &done, nullptr) ||
+            done == 0)
+            break;
+        total += done;
+    }
+    bytes.resize(total);
+    return bytes;
+}
+
+bool WriteFileBytes(const Text& path, ByteView bytes) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        DWORD done = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1u << 20));
+        if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) return false;
+        total += done;
+    }
+    return true;
+}

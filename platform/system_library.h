@@ -1,0 +1,37 @@
+#pragma once
+// Functions of libraries outside the import table (gdiplus.dll, msimg32.dll) are bound by library
+// and export name on their first call and kept. The library is loaded from the system folder
+// only, so a DLL planted beside the program is never picked up. A function that cannot be bound
+// ends the program through the fatal error box.
+
+#include <windows.h>
+
+#include <atomic>
+
+FARPROC BindSystemFunction(const char* library, const char* name);
+
+// One bound export, typed by its declaration: BoundFunction<decltype(&GdipCreatePen1)>.
+template <class Fn>
+class BoundFunction {
+public:
+    constexpr BoundFunction(const char* library, const char* name) noexcept : library_(library), name_(name) {}
+
+    Fn get() {
+        Fn fn = fn_.load(std::memory_order_acquire);
+        if (!fn) {
+            fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(BindSystemFunction(library_, name_)));
+            fn_.store(fn, std::memory_order_release);
+        }
+        return fn;
+    }
+    template <class... Args>
+    auto operator()(Args&&... args) {
+        return get()(static_cast<Args&&>(args)...);
+    }
+    const char* name() const noexcept { return name_; }
+
+private:
+    const char* library_;
+    const char* name_;
+    std::atomic<Fn> fn_{nullptr};
+};

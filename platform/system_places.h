@@ -1,0 +1,18 @@
+#pragma once
+#include <windows.h>
+
+#include "platform/values.h"
+
+// The runtime's own folder numbers (not CSIDL values).
+enum SpecialFolder : int { kAppDataFolder = 8, kTempFolder = 11 };
+
+// The folder with a trailing backslash; empty on failure or for an unknown number.
+Text GetSpecialFolderPath(int folder);
+Text EnvironmentVariable(const Text& name);   // empty when not set
+
+// `path` is split at its last backslash into key and value name; the key is opened for reading.
+bool RegistryValueExists(HKEY root, const Text& path);
+
+inline constexpr DWORD kIniValueCapacity = 10240;
+// GetPrivateProfileStringA with a 10,240-byte buffer: the value, or `fallback` when absent.
+Text ReadIniValue(const Text& file, const Text& section, const Text& key, const Text& fallback);

@@ -1,0 +1,27 @@
+#pragma once
+// Carries a call to the thread that owns a window, so that worker threads never touch a window,
+// its surfaces or its controls from the wrong thread. The call goes by a synchronous SendMessage
+// to a message-only helper window of the owning thread (its answer and order are kept, and the
+// window's thread never waits for the caller); on the owning thread it runs directly.
+
+#include <windows.h>
+
+#include <type_traits>
+
+// Creates the calling thread's helper window once; every thread that owns windows of the
+// program calls it before other threads may call into them. RuntimeInit does it for the main thread.
+void EnsureWindowThreadInvoker();
+
+using WindowThreadCall = void (*)(void* context);
+bool RunOnWindowThreadRaw(HWND window, WindowThreadCall call, void* context);
+
+// Runs `fn` on the thread of `window`. Answers false and runs nothing when the window is gone
+// (also when it goes before the call arrives) or its thread has no helper window.
+template <class F>
+bool RunOnWindowThread(HWND window, F&& fn) {
+    using Fn = std::remove_reference_t<F>;
+    return RunOnWindowThreadRaw(window, [](void* context) { (*static_cast<Fn*>(context))(); }, &fn);
+}
+
+// True when the calling thread owns `window`.
+bool IsWindowThread(HWND window);

@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/fatal_error.h"
+#include "platform/handle.h"
+#include "tests/support/test_support.h"
+
+namespace {
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialogOf(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<BoxSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char cls[32] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (owner == search->process && Text(cls) == "#32770" && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM context) {
+    char text[512] = {};
+    GetWindowTextA(child, text, sizeof text);
+    *reinterpret_cast<Text*>(context) += Text(text) + "\n";
+    return TRUE;
+}
+}  // namespace
+
+TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
+    Handle child(StartProcess(TestExeFolder() + "platform_fatal_child.exe", ""));
+    ASSERT_TRUE(child);
+    BoxSearch search{GetProcessId(child.get()), nullptr};
+    ASSERT_TRUE(PumpMessagesUntil([&] {
+        EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    }, 60000)) << "no error box appeared";
+
+    Text texts;
+    EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&texts));
+    EXPECT_NE(texts.find("数组下标越界"), Text::npos) << texts;
+    // The process waits in the box until the user answers it.
+    EXPECT_EQ(WaitForSingleObject(child.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(child.get(), 60000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(child.get(), &code);
+    EXPECT_EQ(code, kFatalExitCode);
+}

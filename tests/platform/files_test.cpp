@@ -1,0 +1,59 @@
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/handle.h"
+#include "tests/support/test_support.h"
+
+namespace {
+Bytes B(std::initializer_list<int> values) {
+    Bytes bytes;
+    for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+}  // namespace
+
+TEST(Files, WriteThenReadRoundTripsAndTruncates) {
+    ScratchFolder folder;
+    const Text path = folder.File("数据.bin");
+    ASSERT_TRUE(WriteFileBytes(path, B({1, 2, 3, 4, 5, 0, 255})));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(ReadFileBytes(path), B({1, 2, 3, 4, 5, 0, 255}));
+
+    ASSERT_TRUE(WriteFileBytes(path, B({9, 8})));   // a shorter write leaves no tail behind
+    EXPECT_EQ(ReadFileBytes(path), B({9, 8}));
+
+    ASSERT_TRUE(WriteFileBytes(path, {}));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(ReadFileBytes(path).empty());
+}
+
+TEST(Files, LargeWriteIsComplete) {
+    ScratchFolder folder;
+    Bytes big(3 * 1024 * 1024 + 17);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 31);
+    ASSERT_TRUE(WriteFileBytes(folder.File("big.bin"), big));
+    EXPECT_EQ(ReadFileBytes(folder.File("big.bin")), big);
+}
+
+TEST(Files, FileIsHeldExclusivelyWhileOpenForWriting) {
+    // Another writer holding the file shut makes the write fail instead of mixing bytes.
+    ScratchFolder folder;
+    const Text path = folder.File("held.bin");
+    FileHandle other(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(WriteFileBytes(path, B({1})));
+}
+
+TEST(Files, MissingFilesAndFolders) {
+    ScratchFolder folder;
+    EXPECT_FALSE(RemoveFile(folder.File("missing.txt")));
+    EXPECT_FALSE(FileExists(folder.File("missing.txt")));
+    EXPECT_TRUE(ReadFileBytes(folder.File("missing.txt")).empty());
+    EXPECT_FALSE(FileExists(folder.Path()));   // a folder is no file
+    ASSERT_TRUE(WriteFileBytes(folder.File("gone.txt"), B({1})));
+    EXPECT_TRUE(RemoveFile(folder.File("gone.txt")));
+    EXPECT_FALSE(FileExists(folder.File("gone.txt")));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the test executables.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/values.h"
+
+// True under Wine (ntdll exports wine_get_version); some GDI+ functions differ there.
+bool RunningUnderWine();
+
+// Folder of the running test executable, with a trailing backslash.
+Text TestExeFolder();
+
+// A fresh empty folder under the temporary folder, removed with its files at destruction.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const Text& Path() const { return path_; }   // ends with a backslash
+    Text File(const Text& name) const { return path_ + name; }
+
+private:
+    Text path_;
+};
+
+// Pumps the calling thread's messages until `done` answers true or `timeoutMs` pass; answers done().
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// Starts a program (full path) with arguments; answers its process handle (caller closes) or null.
+HANDLE StartProcess(const Text& program, const Text& arguments);
