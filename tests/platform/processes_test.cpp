@@ -53,3 +53,11 @@ TEST(SystemPrograms, AreInTheSystemFolder) {
     EXPECT_EQ(cmd, Text(system) + "\\cmd.exe");
     EXPECT_TRUE(FileExists(cmd));
 }
+
+TEST(ShellExecuteVerb, OpenStartsAProgramWithItsParameters) {
+    ScratchFolder folder;
+    const Text out = folder.File("opened.txt");
+    ASSERT_TRUE(ShellExecuteVerb("open", ChildProgram(), "\"" + out + "\" 0", {}, ShowMode::Hidden));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return FileExists(out) && !ReadText(out).empty(); }, 20000));
+    EXPECT_FALSE(ShellExecuteVerb("open", folder.File("missing.exe")));
+}
