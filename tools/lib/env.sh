@@ -15,11 +15,10 @@ export LANG=zh_CN.UTF-8
 
 vero_configure_and_build() {
     local type="${1:-RelWithDebInfo}"
-    if [ ! -f "$VERO_BUILD/build.ninja" ]; then
-        cmake -S "$VERO_ROOT" -B "$VERO_BUILD" -G Ninja \
-            -DCMAKE_TOOLCHAIN_FILE="$VERO_ROOT/cmake/toolchain-i686-mingw.cmake" \
-            -DCMAKE_BUILD_TYPE="$type" >/dev/null
-    fi
+    # Configured every time (quick when cached), so newly added layer folders join the build.
+    cmake -S "$VERO_ROOT" -B "$VERO_BUILD" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$VERO_ROOT/cmake/toolchain-i686-mingw.cmake" \
+        -DCMAKE_BUILD_TYPE="$type" >/dev/null
     cmake --build "$VERO_BUILD" -- -j"$(nproc)"
 }
 
