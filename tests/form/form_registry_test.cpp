@@ -113,9 +113,12 @@ TEST(FormRegistry, LooksUpOnlyWindowsThatCarryAValidIndex) {
     DestroyWindow(window);
 }
 
-TEST(FormRegistry, ProcessRegistryStartsEmpty) {
-    EXPECT_EQ(formRegistry.Size(), 0);
-    EXPECT_EQ(FindFreeFormRecord(), 0);
+TEST(FormRegistry, FreeRoutineAsksTheProcessRegistry) {
+    const int index = formRegistry.Claim();
+    EXPECT_EQ(FindFreeFormRecord(), formRegistry.FindFreeFormRecord());
+    EXPECT_NE(FindFreeFormRecord(), index);
+    formRegistry.Release(index);
+    EXPECT_EQ(FindFreeFormRecord(), index);
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ TEST_F(SurfaceTest, UpdateLayeredDefaultsKeepThePlaceAndShowTheWholeOpaqueSurfac
     EXPECT_EQ(rect.right - rect.left, 80);
     EXPECT_EQ(rect.bottom - rect.top, 60);
     // Alpha 255 and source origin (0, 0): the red half on the left, the blue half on the right.
+    // The X server shows the picture a little later; wait for it rather than for a fixed time.
+    PumpMessagesUntil([] { return ScreenPixel(210, 170) == 0xFF0000u && ScreenPixel(270, 200) == 0x0000FFu; }, 5000);
     EXPECT_EQ(ScreenPixel(210, 170), 0xFF0000u);
     EXPECT_EQ(ScreenPixel(270, 200), 0x0000FFu);
 
@@ -247,6 +249,7 @@ TEST_F(SurfaceTest, UpdateLayeredDefaultsKeepThePlaceAndShowTheWholeOpaqueSurfac
     EXPECT_EQ(moved.top, 250);
     EXPECT_EQ(moved.right - moved.left, 40);
     EXPECT_EQ(moved.bottom - moved.top, 30);
+    PumpMessagesUntil([] { return ScreenPixel(305, 255) == 0x0000FFu; }, 5000);
     EXPECT_EQ(ScreenPixel(305, 255), 0x0000FFu);
 
     DeleteSurface(surface);
