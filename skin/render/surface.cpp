@@ -11,7 +11,7 @@ std::atomic<int> liveSurfaces{0};
 BoundFunction<decltype(&GdiAlphaBlend)> gdiAlphaBlend("gdi32.dll", "GdiAlphaBlend");
 BoundFunction<decltype(&AlphaBlend)> msimgAlphaBlend("msimg32.dll", "AlphaBlend");
 
-HDC SurfaceWithBitmap(HBITMAP bitmap) {
+HDC MakeSurface(HBITMAP bitmap) {
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) {
         if (bitmap) DeleteObject(bitmap);
@@ -47,12 +47,16 @@ HBITMAP CreateDib32(int width, int height) {
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
+HDC CreateSurfaceFromBitmap(HBITMAP bitmap) {
+    return MakeSurface(bitmap);
+}
+
 HDC CreateDibDc(const RECT& rect) {
-    return SurfaceWithBitmap(CreateDib32(rect.right - rect.left, rect.bottom - rect.top));
+    return MakeSurface(CreateDib32(rect.right - rect.left, rect.bottom - rect.top));
 }
 
 HDC CreateBitmapDC(int width, int height) {
-    return SurfaceWithBitmap(CreateDib32(width, height));
+    return MakeSurface(CreateDib32(width, height));
 }
 
 void DeleteSurface(HDC surface) noexcept {

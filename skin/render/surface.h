@@ -20,6 +20,11 @@ HDC CreateDibDc(const RECT& rect);
 // A new empty surface of width x height.
 HDC CreateBitmapDC(int width, int height);
 
+// A new surface holding `bitmap` (ownership passes to the surface, also when no DC can be made,
+// in which case the bitmap is deleted and null answered). Makers of surfaces from decoded images
+// go through here so the live-surface count stays right.
+HDC CreateSurfaceFromBitmap(HBITMAP bitmap);
+
 // Deletes the surface's DC and then the bitmap that was selected into it; null is ignored.
 void DeleteSurface(HDC surface) noexcept;
 

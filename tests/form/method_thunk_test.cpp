@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/values.h"
 #include "tests/support/test_support.h"
 
 // Calls `fn` with `count` arguments pushed the stdcall way and reports by how many bytes the
@@ -373,6 +374,9 @@ TEST(CallSubroutine, PassesTheFirstElementFirst) {
     const std::vector<std::int32_t> list{4, 5, 6};
     EXPECT_EQ(CallSubroutine(reinterpret_cast<CodeAddress>(&ThreeArguments), list), 456);
     EXPECT_EQ(CallSubroutine(reinterpret_cast<CodeAddress>(&NoArguments), {}), 55);
+    Array1<std::int32_t> oneBased;
+    for (std::int32_t v : {7, 8, 9}) oneBased.Append(v);
+    EXPECT_EQ(CallSubroutine(reinterpret_cast<CodeAddress>(&ThreeArguments), oneBased), 789);
 }
 
 TEST(CallSubroutine, ReachesAThunkWithItsArgumentsInOrder) {

@@ -111,6 +111,16 @@ TEST_F(SurfaceTest, SurfacesHaveTheRequestedSizeAndCountBackToZero) {
     EXPECT_EQ(LiveSurfaceCount(), before_);
 }
 
+TEST_F(SurfaceTest, ASurfaceTakesOverAGivenBitmap) {
+    HBITMAP bitmap = CreateDib32(3, 2);
+    HDC surface = CreateSurfaceFromBitmap(bitmap);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(GetCurrentObject(surface, OBJ_BITMAP), bitmap);
+    EXPECT_EQ(LiveSurfaceCount(), before_ + 1);
+    DeleteSurface(surface);
+    EXPECT_EQ(GetObjectType(bitmap), 0u);
+}
+
 TEST_F(SurfaceTest, EmptySizeStillGivesASurfaceToDelete) {
     HDC empty = CreateDibDc(RECT{5, 5, 5, 20});
     ASSERT_NE(empty, nullptr);
