@@ -1,0 +1,100 @@
+#include "skin/render/surface.h"
+
+#include <atomic>
+
+#include "platform/system_library.h"
+
+namespace {
+
+std::atomic<int> liveSurfaces{0};
+
+BoundFunction<decltype(&GdiAlphaBlend)> gdiAlphaBlend("gdi32.dll", "GdiAlphaBlend");
+BoundFunction<decltype(&AlphaBlend)> msimgAlphaBlend("msimg32.dll", "AlphaBlend");
+
+HDC MakeSurface(HBITMAP bitmap) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    if (bitmap) SelectObject(dc, bitmap);   // the stock bitmap it replaces needs no keeping
+    liveSurfaces.fetch_add(1, std::memory_order_relaxed);
+    return dc;
+}
+
+BLENDFUNCTION Blend(int alpha, BYTE format) {
+    BLENDFUNCTION blend{};
+    blend.BlendOp = AC_SRC_OVER;
+    blend.BlendFlags = 0;
+    blend.SourceConstantAlpha = static_cast<BYTE>(alpha & 0xFF);
+    blend.AlphaFormat = format;
+    return blend;
+}
+
+}  // namespace
+
+HBITMAP CreateDib32(int width, int height) {
+    // A negative height would make GDI build a top-down bitmap; a surface is always bottom-up.
+    if (width < 1 || height < 1) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+HDC CreateSurfaceFromBitmap(HBITMAP bitmap) {
+    return MakeSurface(bitmap);
+}
+
+HDC CreateDibDc(const RECT& rect) {
+    return MakeSurface(CreateDib32(rect.right - rect.left, rect.bottom - rect.top));
+}
+
+HDC CreateBitmapDC(int width, int height) {
+    return MakeSurface(CreateDib32(width, height));
+}
+
+void DeleteSurface(HDC surface) noexcept {
+    if (!surface) return;
+    HGDIOBJ bitmap = GetCurrentObject(surface, OBJ_BITMAP);
+    if (!DeleteDC(surface)) return;   // not a DC (already deleted): nothing of ours to count
+    liveSurfaces.fetch_sub(1, std::memory_order_relaxed);
+    if (bitmap) DeleteObject(bitmap);   // the stock bitmap of an empty surface ignores this
+}
+
+int LiveSurfaceCount() noexcept {
+    return liveSurfaces.load(std::memory_order_relaxed);
+}
+
+bool UpdateLayered(HWND window, HDC source, const LayeredUpdate& update) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    POINT destination{update.x.value_or(rect.left), update.y.value_or(rect.top)};
+    SIZE size{update.width.value_or(rect.right - rect.left), update.height.value_or(rect.bottom - rect.top)};
+    POINT sourcePoint{update.sourceX, update.sourceY};
+    BLENDFUNCTION blend = Blend(update.alpha.value_or(255), AC_SRC_ALPHA);
+    return UpdateLayeredWindow(window, nullptr, &destination, &size, source, &sourcePoint, 0, &blend, ULW_ALPHA) != FALSE;
+}
+
+bool AlphaBlendRect(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                    int sourceWidth, int sourceHeight, int alpha) {
+    return gdiAlphaBlend(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+                         Blend(alpha, AC_SRC_ALPHA)) != FALSE;
+}
+
+bool BlendRectConstantAlpha(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                            int sourceY, int sourceWidth, int sourceHeight, int alpha) {
+    return gdiAlphaBlend(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+                         Blend(alpha, 0)) != FALSE;
+}
+
+bool MsimgAlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                     int sourceWidth, int sourceHeight, BLENDFUNCTION blend) {
+    return msimgAlphaBlend(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+                           blend) != FALSE;
+}
