@@ -327,7 +327,7 @@ def check_box_glyphs():
     frame("hover", "-fill", "rgb(230,234,237)", "-stroke", "rgb(131,146,157)", "-strokewidth", "1", "-draw", box)
     for n in ("mark_a", "mark_b"):
         frame(n, "-fill", "none", "-stroke", green, "-strokewidth", "2", "-draw", "polyline 6.5,8 9.2,10.8 14,5")
-    frame("normal", "-fill", "rgba(248,250,251,0.75)", "-stroke", "rgba(120,132,142,0.75)", "-strokewidth", "1",
+    frame("normal", "-fill", "rgba(226,231,235,0.75)", "-stroke", "rgba(120,132,142,0.75)", "-strokewidth", "1",
           "-draw", box)
     frame("disabled", "-fill", "rgb(208,216,221)", "-stroke", "rgb(131,146,157)", "-strokewidth", "1", "-draw", box)
     join_strip(g, MAGENTA, "check_box_glyphs.png")
@@ -395,16 +395,22 @@ def message_box_art():
 # ----------------------------------------------------------------------------------------------
 # Progress glow, the close animation's line and the program icon
 
+def radial(name, w, h, inner, outer="rgba(255,255,255,0)", rx=None, ry=None):
+    """An elliptic gradient that reaches `outer` at the ellipse's edge (and stays there outside)."""
+    path = tmp(name)
+    rx = rx or w // 2
+    ry = ry or h // 2
+    im("-size", f"{w}x{h}", "-define", f"gradient:radii={rx},{ry}", f"radial-gradient:{inner}-{outer}", path)
+    return path
+
+
 def glows():
     # 1: a soft round light; 2: a long light with a bright core; 3: a slanted streak.
-    g1 = tmp("glow1.png")
-    im("-size", "90x24", "radial-gradient:rgba(255,255,255,0.95)-rgba(255,255,255,0)", g1)
+    g1 = radial("glow1.png", 90, 24, "rgba(255,255,255,0.95)")
     save_png(g1, "progress_glow_1.png")
-    g2 = tmp("glow2.png")
-    core = tmp("glow2_core.png")
-    im("-size", "161x28", "radial-gradient:rgba(255,255,255,0.8)-rgba(255,255,255,0)", g2)
-    im("-size", "120x6", "radial-gradient:rgba(255,255,255,1)-rgba(255,255,255,0)", core)
-    im(g2, core, "-gravity", "center", "-composite", g2)
+    g2 = radial("glow2.png", 161, 28, "rgba(255,255,255,0.8)")
+    core = radial("glow2_core.png", 161, 28, "rgba(255,255,255,1)", rx=66, ry=4)
+    im(g2, core, "-composite", g2)
     save_png(g2, "progress_glow_2.png")
     g3 = tmp("glow3.png")
     im("-size", "126x23", "xc:none", "-fill", "rgba(255,255,255,0.85)",
@@ -413,9 +419,10 @@ def glows():
 
 
 def close_line():
+    halo = radial("line_halo.png", 481, 7, "rgba(150,215,255,0.9)", "rgba(120,200,255,0)", ry=4)
+    core = radial("line_core.png", 481, 7, "rgba(255,255,255,1)", rx=232, ry=2)
     line = tmp("line.png")
-    im("-size", "481x7", "radial-gradient:rgba(220,245,255,1)-rgba(120,200,255,0)",
-       "-fill", "white", "-draw", "line 24,3 456,3", line)
+    im(halo, core, "-composite", line)
     save_png(line, "close_line.png")
 
 
