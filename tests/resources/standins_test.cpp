@@ -192,6 +192,15 @@ TEST_F(DriverSetupStandin, WithoutSilentSwitchInstallsNothing) {
     EXPECT_NE(log().find("setup: not silent"), Text::npos);
 }
 
+TEST_F(DriverSetupStandin, WithoutProgramFilesFolderReportsFailure) {
+    EnvironmentOverride unset("ProgramFiles", "");
+    const RunResult run = RunSetup("success-dev0008");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_FALSE(FolderExists(installDir()));
+    EXPECT_EQ(Ini("hwids", kNoDevice), "PCI\\VEN_1102&DEV_0008&CC_040100");
+    EXPECT_EQ(Ini("jjdd", kDefaultFailure), "安装失败-未找到可安装驱动的声卡设备");
+}
+
 TEST_F(DriverSetupStandin, SlowScenarioTakesTheGivenSecondsThenSucceeds) {
     const RunResult run = RunSetup("slow:2");
     EXPECT_EQ(run.exitCode, 0u);
