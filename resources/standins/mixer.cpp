@@ -1,0 +1,8 @@
+// Stand-in for the driver package's mixer "duzavadav.exe": records that it was opened and ends.
+#include "resources/standins/standin.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    standin::Log("mixer", "opened command-line=" + std::string(GetCommandLineA()));
+    standin::Log("mixer", "folder=" + standin::CurrentFolder());
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "resources/standins/standin.h"
+
+#include <vector>
+
+namespace standin {
+
+std::string EnvironmentText(const char* name) {
+    const DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
+    if (needed == 0) return {};
+    std::vector<char> buffer(needed + 1);
+    const DWORD got = GetEnvironmentVariableA(name, buffer.data(), needed + 1);
+    return got == 0 || got > needed ? std::string() : std::string(buffer.data(), got);
+}
+
+std::string TempFolder() {
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD got = GetTempPathA(MAX_PATH + 1, buffer);
+    std::string folder(buffer, got <= MAX_PATH ? got : 0);
+    if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+    return folder;
+}
+
+std::string CurrentFolder() {
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD got = GetCurrentDirectoryA(MAX_PATH + 1, buffer);
+    std::string folder(buffer, got <= MAX_PATH ? got : 0);
+    if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+    return folder;
+}
+
+void Log(const char* who, const std::string& line) {
+    std::string path = EnvironmentText("VERO_STANDIN_LOG");
+    if (path.empty()) path = TempFolder() + "vero_standins.log";
+    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const std::string text = std::string(who) + ": " + line + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string Arguments() {
+    const char* p = GetCommandLineA();
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p == '"') ++p;
+    } else {
+        while (*p && *p != ' ' && *p != '\t') ++p;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
+bool HasArgument(const std::string& word) {
+    const std::string args = Arguments();
+    std::size_t at = 0;
+    while (at < args.size()) {
+        while (at < args.size() && (args[at] == ' ' || args[at] == '\t')) ++at;
+        std::size_t end = at;
+        while (end < args.size() && args[end] != ' ' && args[end] != '\t') ++end;
+        if (end > at && args.compare(at, end - at, word) == 0) return true;
+        at = end;
+    }
+    return false;
+}
+
+bool WriteWholeFile(const std::string& path, ByteView bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+    return WriteWholeFile(path, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace standin

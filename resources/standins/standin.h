@@ -1,0 +1,37 @@
+#pragma once
+// Shared helpers of the stand-ins for the outside programs the installer carries and starts.
+// Each stand-in appends what it was asked to do to one log file, so tests can see how it was
+// started: the file named by VERO_STANDIN_LOG, else "vero_standins.log" in the temporary folder.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/values.h"
+
+namespace standin {
+
+// Environment variable value; empty when unset.
+std::string EnvironmentText(const char* name);
+
+// Appends "<who>: <line>" and CRLF to the log.
+void Log(const char* who, const std::string& line);
+
+// The command line without the program's own name (quoted or not), leading blanks removed.
+std::string Arguments();
+
+// True when a blank-separated argument equals `word` exactly.
+bool HasArgument(const std::string& word);
+
+// The current directory with a trailing backslash.
+std::string CurrentFolder();
+
+// The temporary folder with a trailing backslash.
+std::string TempFolder();
+
+// Writes the whole file (created or truncated); true when every byte was written.
+bool WriteWholeFile(const std::string& path, ByteView bytes);
+bool WriteWholeFile(const std::string& path, const std::string& text);
+
+}  // namespace standin
