@@ -9,6 +9,8 @@
 //   It converts plain integers to the enumeration a parameter wants, reports the call to the
 //   test recorder (when one is set), calls, stores the status in `gdipLastStatus` and answers it.
 //   Never call gdiplus.dll any other way: its import library must not be linked.
+// - Do not write `using namespace Gdiplus`: its PointF, RectF... clash with the layer's
+//   records below; name GDI+ types as Gdiplus::GpPen and so on.
 // - Every operation answers from its own call's status, never from a fresh read of
 //   `gdipLastStatus` (another thread may have stored since).
 //
@@ -44,6 +46,7 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/system_library.h"
 #include "platform/values.h"
@@ -116,8 +119,12 @@ struct GdipArg {
     const void* pointer = nullptr;
     bool isPointer = false;
 };
-// Receives the flat function's name and its arguments, just before the call.
-using GdipCallRecorder = void (*)(const char* name, std::span<const GdipArg> args);
+// Receives the flat function's name and its arguments, just before the call. Answers
+// kGdipCallThrough to let the call happen, or a status that a status-returning function then
+// answers without being called (so tests can stand in for calls that abort under Wine, or
+// make a call fail).
+constexpr int kGdipCallThrough = -1;
+using GdipCallRecorder = int (*)(const char* name, std::span<const GdipArg> args);
 // Sets (or with null, clears) the process-wide recorder; answers the previous one.
 GdipCallRecorder SetGdipCallRecorder(GdipCallRecorder recorder) noexcept;
 
@@ -160,12 +167,19 @@ struct Call<R(__stdcall*)(P...)> {
     }
     template <bool store>
     static R Invoke(Bound& fn, const char* name, P... args) {
+        int substitute = kGdipCallThrough;
         if (GdipCallRecorder rec = recorder.load(std::memory_order_acquire)) {
             if constexpr (sizeof...(P) > 0) {
                 const GdipArg recorded[] = {ToArg(args)...};
-                rec(name, std::span<const GdipArg>(recorded));
+                substitute = rec(name, std::span<const GdipArg>(recorded));
             } else {
-                rec(name, std::span<const GdipArg>());
+                substitute = rec(name, std::span<const GdipArg>());
+            }
+        }
+        if constexpr (std::is_enum_v<R>) {
+            if (substitute != kGdipCallThrough) {
+                if constexpr (store) gdipLastStatus.store(substitute, std::memory_order_relaxed);
+                return static_cast<R>(substitute);
             }
         }
         if constexpr (std::is_void_v<R>) {
@@ -262,3 +276,31 @@ H* NativeOf(const GdipObject* wrapper) noexcept {
 // suppressed) and writes its token; answers the status. The program's user-interface start-up
 // calls it once; GDI+ is never shut down.
 int GdiplusStartupVersion1(ULONG_PTR& token);
+
+// A transform about a point as three calls on the object's own transform: in prepend order
+// (0) translate by the centre, operate, translate back; in any other order translate by minus
+// the centre, operate, translate back. Every call is made; answers the third call's success.
+template <class Translate, class Operate>
+bool TransformAboutPoint(const PointF& centre, int order, Translate translate, Operate operate) {
+    if (order == 0) {
+        translate(centre.x, centre.y, 0);
+        operate(0);
+        return translate(-centre.x, -centre.y, 0) == kGdipOk;
+    }
+    translate(-centre.x, -centre.y, order);
+    operate(order);
+    return translate(centre.x, centre.y, order) == kGdipOk;
+}
+
+// Blend read-out: the count query (its failure answers 0 and leaves both arrays alone), both
+// arrays replaced by count zero elements, the read into them; answers the count.
+template <class A, class B, class CountFn, class ReadFn>
+int ReadBlendArrays(std::vector<A>& first, std::vector<B>& second, CountFn count, ReadFn read) {
+    INT n = 0;
+    if (count(&n) != kGdipOk) return 0;
+    const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 0;
+    first.assign(size, A{});
+    second.assign(size, B{});
+    read(first.empty() ? nullptr : first.data(), second.empty() ? nullptr : second.data(), n);
+    return n;
+}

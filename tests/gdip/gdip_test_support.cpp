@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 
 namespace {
@@ -18,10 +19,13 @@ testing::Environment* const gdiplusEnvironment = testing::AddGlobalTestEnvironme
 
 std::mutex logMutex;
 std::vector<RecordedCall> logCalls;
+std::map<std::string, int> logSubstitutes;
 
-void Record(const char* name, std::span<const GdipArg> args) {
+int Record(const char* name, std::span<const GdipArg> args) {
     std::lock_guard lock(logMutex);
     logCalls.push_back(RecordedCall{name, std::vector<GdipArg>(args.begin(), args.end())});
+    const auto found = logSubstitutes.find(name);
+    return found == logSubstitutes.end() ? kGdipCallThrough : found->second;
 }
 
 }  // namespace
@@ -31,7 +35,16 @@ GdipCallLog::GdipCallLog() {
     SetGdipCallRecorder(&Record);
 }
 
-GdipCallLog::~GdipCallLog() { SetGdipCallRecorder(nullptr); }
+GdipCallLog::~GdipCallLog() {
+    SetGdipCallRecorder(nullptr);
+    std::lock_guard lock(logMutex);
+    logSubstitutes.clear();
+}
+
+void GdipCallLog::Substitute(const std::string& name, int status) {
+    std::lock_guard lock(logMutex);
+    logSubstitutes[name] = status;
+}
 
 std::vector<RecordedCall> GdipCallLog::Calls() const {
     std::lock_guard lock(logMutex);

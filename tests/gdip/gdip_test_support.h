@@ -31,6 +31,8 @@ public:
     RecordedCall Last(const std::string& name) const;
     int Count(const std::string& name) const;
     void Clear();
+    // From now on a call of that flat function is not made and answers the status instead.
+    void Substitute(const std::string& name, int status);
 };
 
 // A top-down 32-bit DIB section selected into a memory device context.
