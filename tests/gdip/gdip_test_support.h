@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdip/gdip_base.h"
+#include "tests/support/test_support.h"
 
 // One recorded flat call.
 struct RecordedCall {
