@@ -6,6 +6,10 @@
 
 #include "gdip/gdip_base.h"
 #include "gdip/gdip_matrix.h"
+#include "gdip/gdip_image_attributes.h"
+#include "gdip/gdip_region.h"
+
+#include <vector>
 
 class GdipPen;
 class GdipPath;
@@ -122,6 +126,98 @@ public:
 
     // ---- Text, images, clipping and state (gdip_graphics_text.cpp) ----
     // (declared below this line by the text and image half of the class)
+    // Fonts are GdipFont, formats GdipStringFormat (null or never created: GDI+'s default
+    // format), images GdipImage or GdipBitmap, attributes GdipImageAttributes (null or never
+    // created: none). ANSI text reaches GDI+ as UTF-16; empty text is a null string of length 0.
+    bool DrawString(const Text& text, const GdipObject& font, const GdipObject& brush, const RectF& layout,
+                    const GdipObject* format = nullptr);
+    bool DrawStringWide(const Bytes& text, const GdipObject& font, const GdipObject& brush, const RectF& layout,
+                        const GdipObject* format = nullptr);
+    // GDI+ writes the bounding box of the laid-out text into `box`.
+    bool MeasureString(const Text& text, const GdipObject& font, const RectF& layout, const GdipObject* format,
+                       RectF& box);
+    bool MeasureStringWide(const Bytes& text, const GdipObject& font, const RectF& layout, const GdipObject* format,
+                           RectF& box);
+    // One region per range set on the format. On success `regions` is replaced by `count` new
+    // regions; on failure it is untouched and no region made here is left behind. Count below
+    // 1: status 2, no GDI+ call.
+    bool MeasureCharacterRanges(const Text& text, const GdipObject& font, const RectF& layout,
+                                const GdipObject* format, int count, std::vector<GdipRegion>& regions);
+    bool MeasureCharacterRangesWide(const Bytes& text, const GdipObject& font, const RectF& layout,
+                                    const GdipObject* format, int count, std::vector<GdipRegion>& regions);
+    // One position per character; positions come back in the caller's records.
+    bool DrawDriverString(const Text& text, const GdipObject& font, const GdipObject& brush,
+                          std::span<PointF> positions, int options = 1, const GdipMatrix* matrix = nullptr);
+    bool DrawDriverStringWide(const Bytes& text, const GdipObject& font, const GdipObject& brush,
+                              std::span<PointF> positions, int options = 1, const GdipMatrix* matrix = nullptr);
+    bool SetTextContrast(int contrast);
+    int GetTextContrast() const;
+    // The whole image at its natural size, upper-left corner at x, y.
+    bool DrawImage(const GdipObject& image, float x, float y);
+    bool DrawImageI(const GdipObject& image, int x, int y);
+    // x and y are truncated toward zero.
+    bool DrawCachedBitmap(const GdipObject& cachedBitmap, float x, float y);
+    // The whole image stretched into the rectangle.
+    bool DrawImageRect(const GdipObject& image, float x, float y, float width, float height, int unit = 2);
+    bool DrawImageRectI(const GdipObject& image, int x, int y, int width, int height, int unit = 2);
+    // The image onto the parallelogram of its upper-left, upper-right and lower-left corners.
+    bool DrawImagePoints(const GdipObject& image, float x1, float y1, float x2, float y2, float x3, float y3);
+    bool DrawImagePointsI(const GdipObject& image, int x1, int y1, int x2, int y2, int x3, int y3);
+    // The source rectangle at natural size at x, y.
+    bool DrawImagePointRect(const GdipObject& image, float x, float y, float srcX, float srcY, float srcWidth,
+                            float srcHeight, int unit = 2);
+    bool DrawImagePointRectI(const GdipObject& image, int x, int y, int srcX, int srcY, int srcWidth, int srcHeight,
+                             int unit = 2);
+    // The source part drawn into the destination with its alpha multiplied by `opacity`
+    // (0 invisible, 1 unchanged). Reports nothing.
+    void DrawImageWithOpacity(const GdipObject& image, float x, float y, float width, float height, float srcX,
+                              float srcY, float srcWidth, float srcHeight, float opacity = 0);
+    bool DrawImageRectRect(const GdipObject& image, float x, float y, float width, float height, float srcX,
+                           float srcY, float srcWidth, float srcHeight, int unit = 2,
+                           const GdipObject* attributes = nullptr);
+    bool DrawImageRectRectI(const GdipObject& image, int x, int y, int width, int height, int srcX, int srcY,
+                            int srcWidth, int srcHeight, int unit = 2, const GdipObject* attributes = nullptr);
+    bool DrawImagePointsRect(const GdipObject& image, float x1, float y1, float x2, float y2, float x3, float y3,
+                             float srcX, float srcY, float srcWidth, float srcHeight, int unit = 2,
+                             const GdipObject* attributes = nullptr);
+    bool DrawImagePointsRectI(const GdipObject& image, int x1, int y1, int x2, int y2, int x3, int y3, int srcX,
+                              int srcY, int srcWidth, int srcHeight, int unit = 2,
+                              const GdipObject* attributes = nullptr);
+    // Combine mode 0 (replace) when left out.
+    bool SetClipGraphics(const GdipGraphics& other, int combineMode = 0);
+    bool SetClipPath(const GdipPath& path, int combineMode = 0);
+    bool SetClipRect(float x, float y, float width, float height, int combineMode = 0);
+    bool SetClipRectI(int x, int y, int width, int height, int combineMode = 0);
+    bool SetClipRegion(const GdipRegion& region, int combineMode = 0);
+    bool SetClipHrgn(HRGN region, int combineMode = 0);
+    bool ResetClip();
+    bool TranslateClip(float dx, float dy);
+    bool TranslateClipI(int dx, int dy);
+    // A new region holding the clip goes to the target (a region it held is kept).
+    bool GetClip(GdipRegion& target) const;
+    // All zero when GDI+ writes nothing.
+    RectF GetClipBounds() const;
+    RectI GetClipBoundsI() const;
+    RectF GetVisibleClipBounds() const;
+    RectI GetVisibleClipBoundsI() const;
+    bool IsClipEmpty() const;
+    bool IsVisibleClipEmpty() const;
+    bool IsVisiblePoint(float x, float y) const;
+    bool IsVisiblePointI(int x, int y) const;
+    bool IsVisibleRect(float x, float y, float width, float height) const;
+    bool IsVisibleRectI(int x, int y, int width, int height) const;
+    // States and containers are valid for this graphics until restored or ended.
+    unsigned Save();
+    bool Restore(unsigned state);
+    unsigned BeginContainer(const RectF& destination, const RectF& source, int unit = 0);
+    unsigned BeginContainerI(const RectI& destination, const RectI& source, int unit = 0);
+    unsigned BeginContainer2();
+    bool EndContainer(unsigned state);
+    bool Comment(const Bytes& data);
+
+private:
+    // Made on the first opacity drawing and released with the wrapper.
+    GdipImageAttributes opacityAttributes_;
 
 private:
     // Image attributes used only by the image half when drawing with an opacity.
