@@ -328,3 +328,91 @@ TEST(GdipImage, ListsEncodersWithGuidTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// The PNG with one more chunk right after its header chunk.
+Bytes WithChunk(const Bytes& png, const char type[4], const Bytes& data) {
+    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    Bytes chunk;
+    PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    PutBigEndian(chunk, Crc32(chunk.data() + 4, chunk.size() - 4));
+    Bytes out(png.begin(), png.begin() + afterHeader);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + afterHeader, png.end());
+    return out;
+}
+
+TEST(GdipImage, PropertyItemValueIsReadWhereTheItemPoints) {
+    const Text title = "Vero";
+    Bytes text(title.begin(), title.end());
+    const Bytes keyword = {'T', 'i', 't', 'l', 'e', 0};
+    text.insert(text.begin(), keyword.begin(), keyword.end());
+    GdipImage image;
+    ASSERT_TRUE(image.LoadFromBytes(WithChunk(PngOf(2, 2), "tEXt", text)));
+
+    std::vector<int> ids;
+    const int count = image.GetPropertyIdList(ids);
+    ASSERT_EQ(ids.size(), static_cast<std::size_t>(count));
+    if (std::find(ids.begin(), ids.end(), 0x0320) == ids.end()) {
+        GTEST_SKIP() << "this GDI+ reads no title from PNG text chunks";
+    }
+    PropertyItemRecord item;
+    ASSERT_TRUE(image.GetPropertyItem(0x0320, item));
+    EXPECT_EQ(item.Id, 0x0320);
+    EXPECT_EQ(item.Type, 2);  // ASCII, the padding after the 16-bit type masked off
+    ASSERT_GE(item.Value.size(), title.size());
+    EXPECT_EQ(Text(item.Value.begin(), item.Value.begin() + static_cast<long>(title.size())), title);
+    EXPECT_EQ(item.Length, static_cast<int>(item.Value.size()));
+
+    PropertyItemRecord untouched{1, 2, 3, Bytes{4}};
+    EXPECT_FALSE(image.GetPropertyItem(0x5100, untouched));
+    EXPECT_EQ(untouched.Id, 1);
+    EXPECT_EQ(untouched.Value, Bytes{4});
+}
+
+TEST(GdipImage, EncoderParametersAreCheckedBeforeGdiplusReadsThem) {
+    GdipBitmap bitmap;
+    Paint(bitmap, 2, 2);
+    GdipCallLog log;
+    EncoderParams tooMany;
+    tooMany.Count = 2;
+    tooMany.Params.push_back(EncoderParam{"{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}", 1, 4, Bytes{90, 0, 0, 0}});
+    EXPECT_TRUE(bitmap.SaveToBytes(Text(kImageFormatPng), &tooMany).empty());
+    EXPECT_EQ(gdipLastStatus.load(), kGdipInvalidParameter);
+
+    EncoderParams shortValue;
+    shortValue.Count = 1;
+    shortValue.Params.push_back(EncoderParam{"{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}", 2, 4, Bytes{90, 0, 0, 0}});
+    EXPECT_FALSE(bitmap.SaveToFileWide(AnsiToWide("unused.bmp"), std::nullopt, &shortValue));
+    EXPECT_EQ(gdipLastStatus.load(), kGdipInvalidParameter);
+    EXPECT_EQ(log.Count("GdipSaveImageToStream") + log.Count("GdipSaveImageToFile"), 0);
+
+    // Well-formed parameters reach GDI+ as a block.
+    log.Substitute("GdipSaveImageToStream", kGdipOk);
+    EncoderParams quality;
+    quality.Count = 1;
+    quality.Params.push_back(EncoderParam{"{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}", 1, 4, Bytes{90, 0, 0, 0}});
+    bitmap.SaveToBytes(Text(kImageFormatPng), &quality);
+    const RecordedCall call = log.Last("GdipSaveImageToStream");
+    ASSERT_EQ(call.args.size(), 4u);
+    EXPECT_NE(call.args[3].pointer, nullptr);
+    gdipLastStatus = 0;
+}
+
+}  // namespace
