@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_font.h"
+#include "gdip/gdip_graphics.h"
 #include "gdip/gdip_font_collection.h"
 #include "gdip/gdip_font_family.h"
 #include "tests/gdip/gdip_test_support.h"
@@ -57,8 +59,14 @@ TEST(GdipFont, OtherWaysToMakeAFont) {
     ASSERT_TRUE(gui.Clone(clone));
     EXPECT_FLOAT_EQ(clone.GetSize(), gui.GetSize());
 
+    GdipBitmap canvas;
+    ASSERT_TRUE(canvas.CreateBlank(4, 4));
+    GdipGraphics graphics;
+    ASSERT_TRUE(graphics.CreateFromImage(canvas));
     LOGFONTA logfont{};
-    ASSERT_TRUE(gui.GetLogFontA(nullptr, logfont) || RunningUnderWine());
+    EXPECT_TRUE(gui.GetLogFontA(&graphics, logfont));
+    EXPECT_NE(logfont.lfHeight, 0);
+    EXPECT_GT(gui.GetHeight(&graphics), 0.0f);
 
     const HDC screen = GetDC(nullptr);
     GdipFont fromNull;

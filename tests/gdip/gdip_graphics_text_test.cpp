@@ -248,6 +248,32 @@ TEST(GdipGraphicsImages, ImageAttributesChangeWhatIsDrawn) {
     EXPECT_FALSE(attributes.Dispose());
 }
 
+TEST(GdipGraphicsImages, GammaAppliesUntilCleared) {
+    GdipBitmap source;
+    SolidBitmap(source, 2, 2, 0xFF808080u);
+    GdipImageAttributes attributes;
+    ASSERT_TRUE(attributes.Create());
+    ASSERT_TRUE(attributes.SetGamma(2.2f, 1));
+    Canvas canvas(4, 2);
+    ASSERT_TRUE(canvas.graphics.DrawImageRectRect(source, 0, 0, 2, 2, 0, 0, 2, 2, 2, &attributes));
+    ASSERT_TRUE(attributes.ClearGamma(1));
+    ASSERT_TRUE(canvas.graphics.DrawImageRectRect(source, 2, 0, 2, 2, 0, 0, 2, 2, 2, &attributes));
+    EXPECT_NE(canvas.Pixel(1, 1), 0xFF808080u);
+    EXPECT_EQ(canvas.Pixel(3, 1), 0xFF808080u);
+}
+
+TEST(GdipGraphicsImages, MovedImageKeepsDrawing) {
+    GdipBitmap source;
+    SolidBitmap(source, 3, 3, 0xFF336699u);
+    GdipImage loaded;
+    ASSERT_TRUE(loaded.LoadFromBytes(source.SaveToBytes(Text(kImageFormatPng))));
+    GdipImage moved(std::move(loaded));
+    EXPECT_TRUE(loaded.IsEmpty());
+    Canvas canvas(3, 3);
+    ASSERT_TRUE(canvas.graphics.DrawImage(moved, 0, 0));
+    EXPECT_EQ(canvas.Pixel(1, 1), 0xFF336699u);
+}
+
 TEST(GdipGraphicsClip, RectangleClipReplacesThenNarrows) {
     Canvas canvas(20, 20);
     ASSERT_TRUE(canvas.graphics.SetClipRect(0, 0, 10, 10));
