@@ -15,7 +15,7 @@ using Gdiplus::GpTexture;
 namespace {
 
 template <class T>
-T ReadValue(int status, T value) {
+T ReadValue(int status, const T& value) {  // by reference: GDI+ writes it during the call
     return status == kGdipOk ? value : T{};
 }
 

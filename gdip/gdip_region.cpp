@@ -90,7 +90,8 @@ HRGN GdipRegion::GetHRgn(const GdipObject* graphics) const {
 }
 
 namespace {
-bool Answer(int status, BOOL result) { return status == kGdipOk && result != FALSE; }
+// The status is taken first: GDI+ writes the BOOL during that call.
+bool Answer(int status, const BOOL& result) { return status == kGdipOk && result != FALSE; }
 }  // namespace
 
 bool GdipRegion::IsEmpty(const GdipObject* graphics) const {
