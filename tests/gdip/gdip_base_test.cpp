@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gdip/gdip_base.h"
+#include "gdip/gdip_matrix.h"
+
+#include <cstring>
 #include "tests/gdip/gdip_test_support.h"
 
 TEST(GdipBase, AnsiToWideKeepsOneUnitPerCharacterAndAZero) {
@@ -61,4 +64,34 @@ TEST(GdipBase, AllocAndFreeUseGdiplusAllocatorWithoutTouchingTheStatus) {
     GdipObject::Free(block);
     EXPECT_EQ(gdipLastStatus.load(), 7);
     gdipLastStatus = 0;
+}
+
+TEST(GdipBase, GdiplusComesFromTheSystemFolder) {
+    // Bound on first use above; the loaded module must be the system's own.
+    HMODULE module = GetModuleHandleA("gdiplus.dll");
+    ASSERT_NE(module, nullptr);
+    char path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(module, path, MAX_PATH), 0u);
+    char system[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+    EXPECT_EQ(_strnicmp(path, system, strlen(system)), 0) << path << " vs " << system;
+}
+
+TEST(GdipMatrix, ElementsTransformsAndClone) {
+    GdipMatrix matrix;
+    ASSERT_TRUE(matrix.Create());
+    EXPECT_TRUE(matrix.IsIdentity());
+    ASSERT_TRUE(matrix.Translate(5, 0));
+    ASSERT_TRUE(matrix.Scale(2, 2, 1));
+    PointF points[] = {{1, 1}};
+    ASSERT_TRUE(matrix.TransformPoints(points));
+    EXPECT_FLOAT_EQ(points[0].x, 12);  // (1 + 5) x 2
+    EXPECT_FLOAT_EQ(points[0].y, 2);
+    GdipMatrix copy;
+    ASSERT_TRUE(matrix.Clone(copy));
+    EXPECT_EQ(copy.GetElements(), matrix.GetElements());
+    ASSERT_TRUE(copy.Rotate(90));
+    EXPECT_FALSE(copy.IsIdentity());
+    GdipMatrix empty;
+    EXPECT_EQ(empty.GetElements(), (std::array<float, 6>{}));
 }
