@@ -25,11 +25,12 @@ Bytes AnsiToWide(const Text& text) {
 
 Text WideToAnsi(const wchar_t* wide) {
     if (!wide) return {};
-    // Texts read back from GDI+ become ANSI text like every other text of the program.
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    // Texts read back from GDI+ (family names, GUID texts) go through the OEM code page, as the
+    // layer has always read them; on the installer's code page 936 it is the ANSI one too.
+    const int bytes = WideCharToMultiByte(CP_OEMCP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return {};
     Text text(static_cast<std::size_t>(bytes), ' ');
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
+    WideCharToMultiByte(CP_OEMCP, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
     text.resize(std::char_traits<char>::length(text.c_str()));
     return text;
 }

@@ -76,7 +76,7 @@ static_assert(sizeof(RectF) == sizeof(Gdiplus::RectF) && sizeof(RectI) == sizeof
 
 // ANSI text to UTF-16 with a terminating zero unit, as bytes (empty for empty text).
 Bytes AnsiToWide(const Text& text);
-// Zero-terminated UTF-16 to ANSI text (null gives empty text).
+// Zero-terminated UTF-16 to text through the OEM code page (null gives empty text).
 Text WideToAnsi(const wchar_t* wide);
 // The UTF-16 units of such a byte array for GDI+: null for an empty array.
 inline const WCHAR* WideChars(const Bytes& wide) {
