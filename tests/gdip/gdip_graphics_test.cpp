@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_graphics.h"
 #include "gdip/gdip_matrix.h"
@@ -387,4 +390,21 @@ TEST(GdipGraphicsDraw, ClipReplacedThenIntersectedThroughRegions) {
             const bool inside = x >= 3 && x < 6 && y >= 3 && y < 6;
             EXPECT_EQ(bitmap.Pixel(x, y), inside ? kRed : 0u) << x << "," << y;
         }
+}
+
+TEST(GdipGraphicsSettings, EachResultComesFromItsOwnCallWhileAnotherThreadFails) {
+    TestBitmap bitmap(2, 2);
+    GdipGraphics graphics;
+    ASSERT_TRUE(graphics.CreateFromImage(bitmap));
+    std::atomic<bool> stop{false};
+    std::thread failing([&] {
+        GdipPen none;
+        while (!stop.load()) none.SetColor(0xFF000000);  // stores InvalidParameter again and again
+    });
+    int wrong = 0;
+    for (int i = 0; i < 2000; ++i) wrong += !graphics.SetSmoothingMode(i % 2 == 0 ? 4 : 3);
+    stop = true;
+    failing.join();
+    EXPECT_EQ(wrong, 0);
+    gdipLastStatus = 0;
 }
