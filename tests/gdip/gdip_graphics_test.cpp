@@ -408,3 +408,18 @@ TEST(GdipGraphicsSettings, EachResultComesFromItsOwnCallWhileAnotherThreadFails)
     EXPECT_EQ(wrong, 0);
     gdipLastStatus = 0;
 }
+
+TEST(GdipGraphicsDraw, ClearReachesOnlyAClipReplacedThenIntersected) {
+    TestBitmap bitmap(12, 12, 0xFF00FF00);
+    GdipGraphics graphics;
+    ASSERT_TRUE(graphics.CreateFromImage(bitmap));
+    ASSERT_TRUE(graphics.SetClipRectI(0, 0, 8, 8));     // replace (mode left out)
+    ASSERT_TRUE(graphics.SetClipRectI(4, 4, 8, 8, 1));  // intersect
+    ASSERT_TRUE(graphics.Clear(0x40FF0000));
+    ASSERT_TRUE(graphics.Delete());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool inside = x >= 4 && x < 8 && y >= 4 && y < 8;
+            EXPECT_EQ(bitmap.Pixel(x, y), inside ? 0x40FF0000u : 0xFF00FF00u) << x << "," << y;
+        }
+}
