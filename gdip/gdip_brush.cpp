@@ -1,5 +1,6 @@
 #include "gdip/gdip_brush.h"
 
+#include "gdip/gdip_image.h"
 #include "gdip/gdip_path.h"
 
 using Gdiplus::GpBrush;
@@ -158,7 +159,7 @@ bool GdipTextureBrush::CreateWithAttributesI(const GdipObject& image, int x, int
 
 GDIP_BRUSH_TRANSFORMS(GdipTextureBrush, Texture)
 
-bool GdipTextureBrush::GetImage(GdipObject& target) const {
+bool GdipTextureBrush::GetImage(GdipImage& target) const {
     GpImage* out = nullptr;
     const int status = GDIP_CALL(GdipGetTextureImage, Handle(), &out);
     target.SetNative(out);

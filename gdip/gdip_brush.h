@@ -8,6 +8,7 @@
 #include "gdip/gdip_base.h"
 #include "gdip/gdip_matrix.h"
 
+class GdipImage;
 class GdipPath;
 
 class GdipBrush : public GdipObject {
@@ -72,8 +73,8 @@ public:
     bool RotateAt(float angle, const PointF& centre, int order = 0);
     int GetWrapMode() const;
     bool SetWrapMode(int wrapMode);
-    // The target (an image wrapper) takes the texture's image handle.
-    bool GetImage(GdipObject& target) const;
+    // The target takes the texture's image (a new handle; an image it held is kept).
+    bool GetImage(GdipImage& target) const;
 
     Gdiplus::GpTexture* Handle() const noexcept { return Typed<Gdiplus::GpTexture>(); }
 };

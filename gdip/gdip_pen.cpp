@@ -1,5 +1,7 @@
 #include "gdip/gdip_pen.h"
 
+#include "gdip/gdip_brush.h"
+
 using Gdiplus::GpBrush;
 using Gdiplus::GpMatrix;
 using Gdiplus::GpPen;
@@ -159,7 +161,7 @@ bool GdipPen::SetBrushFill(const GdipObject& brush) {
     return GDIP_CALL(GdipSetPenBrushFill, Handle(), NativeOf<GpBrush>(brush)) == kGdipOk;
 }
 
-bool GdipPen::GetBrushFill(GdipObject& target) const {
+bool GdipPen::GetBrushFill(GdipBrush& target) const {
     GpBrush* out = nullptr;
     const int status = GDIP_CALL(GdipGetPenBrushFill, Handle(), &out);
     target.SetNative(out);

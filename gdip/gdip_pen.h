@@ -6,6 +6,8 @@
 #include "gdip/gdip_base.h"
 #include "gdip/gdip_matrix.h"
 
+class GdipBrush;
+
 class GdipPen : public GdipObject {
 public:
     GDIP_WRAPPER_MOVES(GdipPen, Delete)
@@ -48,8 +50,8 @@ public:
     std::uint32_t GetColor() const;
     bool SetColor(std::uint32_t argb);
     bool SetBrushFill(const GdipObject& brush);
-    // The target (a brush wrapper) takes the new brush GDI+ hands back.
-    bool GetBrushFill(GdipObject& target) const;
+    // The target takes the new brush GDI+ hands back (a brush it held is kept).
+    bool GetBrushFill(GdipBrush& target) const;
     int GetFillType() const;
     bool SetDashStyle(int style);
     int GetDashStyle() const;

@@ -2,6 +2,7 @@
 
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_image.h"
 #include "gdip/gdip_matrix.h"
 #include "gdip/gdip_path.h"
 #include "tests/gdip/gdip_test_support.h"
@@ -126,12 +127,7 @@ TEST(GdipTextureBrush, ImageComesBackAsANewHandle) {
     TestBitmap image(3, 2);
     GdipTextureBrush brush;
     ASSERT_TRUE(brush.Create(image));
-    // Any wrapper may receive the image; this one disposes it.
-    struct ImageHolder : GdipObject {
-        ~ImageHolder() override {
-            if (!IsEmpty()) GDIP_CALL(GdipDisposeImage, static_cast<Gdiplus::GpImage*>(GetNative()));
-        }
-    } holder;
+    GdipImage holder;
     ASSERT_TRUE(brush.GetImage(holder));
     ASSERT_FALSE(holder.IsEmpty());
     UINT width = 0;
