@@ -13,6 +13,9 @@
 //   records below; name GDI+ types as Gdiplus::GpPen and so on.
 // - Every operation answers from its own call's status, never from a fresh read of
 //   `gdipLastStatus` (another thread may have stored since).
+// - Read what GDI+ writes through an output pointer only after the call's statement: never
+//   pass the output by value next to the call in one expression (`f(GDIP_CALL(..., &v), v)`),
+//   since the order in which arguments are evaluated is unspecified.
 //
 // Wrappers (classes derived from GdipObject)
 // - One GDI+ handle each (`GetNative`, 0 = empty); move-only, no copies (a copy sharing the
