@@ -61,6 +61,18 @@ HDC GetClippedWindowDC(HWND window, HDC dc) noexcept {
     return dc;
 }
 
+LRESULT ForwardToControl(int controlId, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    FormRecord* record = formRegistry.Find(window);
+    if (!record || controlId < 1) return 1;
+    const Array1<MethodThunk>& handlers = record->Entries(ControlEntry::Message);
+    // A slot the control list never reached, or one without a handler, has nobody to answer.
+    if (controlId > handlers.Size() || handlers(controlId) == 0) return 1;
+    return CallSubroutine(handlers(controlId),
+                          {static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window)),
+                           static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
+                           static_cast<std::int32_t>(lParam)});
+}
+
 LRESULT CallFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     FormRecord* record = formRegistry.Find(window);
     if (!record) return -1;

@@ -13,6 +13,9 @@ inline constexpr const char* kEmbeddedFormProperty = "Fc_Cjwzj";      // 1 = an 
 
 // ControlMessage Refresh: the form's next WM_PAINT composes the whole picture.
 inline constexpr UINT kRefreshMessage = 1166;
+// FormMessage ReadFocusedId and WriteFocusedId (wParam = the id), answered by the form.
+inline constexpr UINT kReadFocusedIdMessage = 1186;
+inline constexpr UINT kWriteFocusedIdMessage = 1187;
 
 // Deletes a memory surface (its DC and bitmap) and answers 1; answers 0 for a null handle.
 int DeleteDCIfSet(HDC surface) noexcept;
@@ -30,6 +33,12 @@ RECT ChildRectInParentClient(HWND child) noexcept;
 // rectangle of every visible direct child window excluded from its clip. A child reaching left of
 // or above the client area is clipped from 0; an inverted rectangle is clipped as an empty one.
 HDC GetClippedWindowDC(HWND window, HDC dc = nullptr) noexcept;
+
+// Delivers a window message to one windowless control of the form: calls the control's message
+// entry point directly on the calling thread with (window, message, wParam, lParam) and answers
+// the control's result (0 = consumed). Answers 1 without calling anything for a window that is no
+// form, a control id below 1, or a control without a message entry point.
+LRESULT ForwardToControl(int controlId, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 // Calls the form's window procedure directly on the calling thread; -1 for a window that is no form.
 LRESULT CallFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
