@@ -1,0 +1,179 @@
+#pragma once
+// Brushes: GdipBrush (the shared base, never made by itself), the solid and texture brushes,
+// and the two gradient brushes. A brush wrapper's handle is both the GDI+ brush and the
+// concrete kind's handle (solid fill, texture, line or path gradient).
+
+#include <vector>
+
+#include "gdip/gdip_base.h"
+#include "gdip/gdip_matrix.h"
+
+class GdipPath;
+
+class GdipBrush : public GdipObject {
+public:
+    ~GdipBrush() override { Delete(); }
+
+    bool Delete();
+    // The copy goes to the target, also after a failure (then null); a brush it held is kept.
+    bool Clone(GdipBrush& target) const;
+    // GDI+ brush type; 0 when the call fails.
+    int GetType() const;
+
+    Gdiplus::GpBrush* BrushHandle() const noexcept { return Typed<Gdiplus::GpBrush>(); }
+
+protected:
+    GdipBrush() = default;
+    GdipBrush(GdipBrush&& other) noexcept { TakeFrom(other); }
+    GdipBrush& operator=(GdipBrush&& other) noexcept {
+        if (this != &other) {
+            Delete();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+};
+
+class GdipSolidBrush : public GdipBrush {
+public:
+    GdipSolidBrush() = default;
+    GdipSolidBrush(GdipSolidBrush&&) noexcept = default;
+    GdipSolidBrush& operator=(GdipSolidBrush&&) noexcept = default;
+
+    bool Create(std::uint32_t argb);
+    bool SetColor(std::uint32_t argb);
+    std::uint32_t GetColor() const;
+
+    Gdiplus::GpSolidFill* Handle() const noexcept { return Typed<Gdiplus::GpSolidFill>(); }
+};
+
+// The image argument is any wrapper holding a GDI+ image (an image or a bitmap).
+class GdipTextureBrush : public GdipBrush {
+public:
+    GdipTextureBrush() = default;
+    GdipTextureBrush(GdipTextureBrush&&) noexcept = default;
+    GdipTextureBrush& operator=(GdipTextureBrush&&) noexcept = default;
+
+    bool Create(const GdipObject& image, int wrapMode = 0);
+    bool CreateWithRect(const GdipObject& image, float x, float y, float width, float height, int wrapMode = 0);
+    bool CreateWithRectI(const GdipObject& image, int x, int y, int width, int height, int wrapMode = 0);
+    bool CreateWithAttributes(const GdipObject& image, float x, float y, float width, float height,
+                              const GdipObject* attributes = nullptr);
+    bool CreateWithAttributesI(const GdipObject& image, int x, int y, int width, int height,
+                               const GdipObject* attributes = nullptr);
+    bool GetTransform(GdipMatrix& target) const;
+    bool SetTransform(const GdipMatrix& matrix);
+    bool ResetTransform();
+    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);
+    bool TranslateTransform(float dx, float dy, int order = 0);
+    bool ScaleTransform(float sx, float sy, int order = 0);
+    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0);
+    bool RotateTransform(float angle, int order = 0);
+    bool RotateAt(float angle, const PointF& centre, int order = 0);
+    int GetWrapMode() const;
+    bool SetWrapMode(int wrapMode);
+    // The target (an image wrapper) takes the texture's image handle.
+    bool GetImage(GdipObject& target) const;
+
+    Gdiplus::GpTexture* Handle() const noexcept { return Typed<Gdiplus::GpTexture>(); }
+};
+
+class GdipLinearGradientBrush : public GdipBrush {
+public:
+    GdipLinearGradientBrush() = default;
+    GdipLinearGradientBrush(GdipLinearGradientBrush&&) noexcept = default;
+    GdipLinearGradientBrush& operator=(GdipLinearGradientBrush&&) noexcept = default;
+
+    // Every create makes a tiling gradient (wrap mode 0).
+    bool Create(const PointF& start, const PointF& end, std::uint32_t startColor, std::uint32_t endColor);
+    bool CreateI(const PointI& start, const PointI& end, std::uint32_t startColor, std::uint32_t endColor);
+    bool CreateFromRect(const RectF& rect, std::uint32_t startColor, std::uint32_t endColor, int mode = 0);
+    bool CreateFromRectI(const RectI& rect, std::uint32_t startColor, std::uint32_t endColor, int mode = 0);
+    bool CreateFromRectWithAngle(const RectF& rect, std::uint32_t startColor, std::uint32_t endColor, float angle,
+                                 bool angleScalable = false);
+    bool CreateFromRectWithAngleI(const RectI& rect, std::uint32_t startColor, std::uint32_t endColor, float angle,
+                                  bool angleScalable = false);
+    bool GetColors(std::uint32_t& startColor, std::uint32_t& endColor) const;
+    bool SetColors(std::uint32_t startColor, std::uint32_t endColor);
+    RectF GetRect() const;
+    RectI GetRectI() const;
+    bool SetGammaCorrection(bool on);
+    int GetGammaCorrection() const;
+    // The position array must hold at least as many values as the factor array.
+    bool SetBlend(std::span<const float> factors, std::span<const float> positions);
+    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;
+    int GetBlendCount() const;
+    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions);
+    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;
+    bool SetSigmaBlend(float focus, float scale);
+    bool SetLinearBlend(float focus, float scale);
+    int GetWrapMode() const;
+    bool SetWrapMode(int wrapMode);
+    bool GetTransform(GdipMatrix& target) const;
+    bool SetTransform(const GdipMatrix& matrix);
+    bool ResetTransform();
+    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);
+    bool TranslateTransform(float dx, float dy, int order = 0);
+    bool ScaleTransform(float sx, float sy, int order = 0);
+    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0);
+    bool RotateTransform(float angle, int order = 0);
+    bool RotateAt(float angle, const PointF& centre, int order = 0);
+
+    Gdiplus::GpLineGradient* Handle() const noexcept { return Typed<Gdiplus::GpLineGradient>(); }
+};
+
+class GdipPathGradientBrush : public GdipBrush {
+public:
+    GdipPathGradientBrush() = default;
+    GdipPathGradientBrush(GdipPathGradientBrush&&) noexcept = default;
+    GdipPathGradientBrush& operator=(GdipPathGradientBrush&&) noexcept = default;
+
+    // Wrap mode 4 (clamp) when left out.
+    bool Create(std::span<const PointF> points, int wrapMode = 4);
+    bool CreateI(std::span<const PointI> points, int wrapMode = 4);
+    bool CreateFromPath(const GdipPath& path);
+    std::uint32_t GetCenterColor() const;
+    bool SetCenterColor(std::uint32_t argb);
+    int GetPointCount() const;
+    int GetSurroundColorCount() const;
+    // GDI+ reads `count` and writes back how many it filled; count must fit the array.
+    bool GetSurroundColors(std::span<std::uint32_t> colors, int& count) const;
+    // Count left out: the array's size, written back to the caller's count when given.
+    bool SetSurroundColors(std::span<const std::uint32_t> colors);
+    bool SetSurroundColors(std::span<const std::uint32_t> colors, int& count);
+    // A new path with the brush's outline goes to the target (a path it held is kept).
+    bool GetPath(GdipPath& target) const;
+    // Fills the path the wrapper already holds.
+    bool GetPathInto(GdipPath& path) const;
+    PointF GetCenterPoint() const;
+    PointI GetCenterPointI() const;
+    bool SetCenterPoint(const PointF& centre);
+    bool SetCenterPointI(const PointI& centre);
+    RectF GetRect() const;
+    RectI GetRectI() const;
+    bool SetGammaCorrection(bool on);
+    int GetGammaCorrection() const;
+    bool SetBlend(std::span<const float> factors, std::span<const float> positions);
+    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;
+    int GetBlendCount() const;
+    int GetPresetBlendCount() const;
+    bool GetFocusScales(float& xScale, float& yScale) const;
+    bool SetFocusScales(float xScale, float yScale);
+    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions);
+    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;
+    bool SetSigmaBlend(float focus, float scale);
+    bool SetLinearBlend(float focus, float scale);
+    int GetWrapMode() const;
+    bool SetWrapMode(int wrapMode);
+    bool GetTransform(GdipMatrix& target) const;
+    bool SetTransform(const GdipMatrix& matrix);
+    bool ResetTransform();
+    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);
+    bool TranslateTransform(float dx, float dy, int order = 0);
+    bool ScaleTransform(float sx, float sy, int order = 0);
+    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0);
+    bool RotateTransform(float angle, int order = 0);
+    bool RotateAt(float angle, const PointF& centre, int order = 0);
+
+    Gdiplus::GpPathGradient* Handle() const noexcept { return Typed<Gdiplus::GpPathGradient>(); }
+};
