@@ -115,7 +115,7 @@ TEST(NineSliceSlice, MarkersAtTheFirstPixelAreNeverFoundThoseAtTheLastAre) {
 }
 
 TEST(NineSliceSlice, OnlyTheTwoMarkersMetFirstFromTheMiddleCount) {
-    NineSliceState three;  // middle 10: 8 is met on step 3, 15 on step 5, 2 never
+    NineSliceState three;  // middle 10: 8 is met third probe out, 15 fifth, 2 never
     NineSliceImage::Slice(Fixture(21, 6).MarkColumn(2).MarkColumn(8).MarkColumn(15).Png(), three);
     EXPECT_EQ(Describe(three.slices[kSliceTopLeft]), Describe({0, 0, 8, 6}));
     EXPECT_EQ(Describe(three.slices[kSliceTopEdge]), Describe({9, 0, 6, 6}));
@@ -260,8 +260,8 @@ private:
     GdipGraphics graphics_;
 };
 
-// What a nine-slice draw must leave: the pieces painted in slice order, corners 1:1, edges and
-// centre repeating their slice from the piece's top-left corner.
+// What a nine-slice draw must leave: the parts painted in slice order, corners 1:1, edges and
+// centre repeating their slice from the part's top-left corner.
 std::vector<std::uint32_t> ExpectedPicture(const Fixture& image, const NineSliceState& state, int canvasWidth,
                                            int canvasHeight, int dx, int dy, int dw, int dh) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(canvasWidth * canvasHeight), kBackground);
