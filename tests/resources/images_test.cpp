@@ -13,6 +13,7 @@
 
 #include "platform/system_library.h"
 #include "resources/embedded.h"
+#include "skin/controls/image_strip.h"
 
 namespace {
 
@@ -108,20 +109,15 @@ private:
     GpImage* image_ = nullptr;
 };
 
-// Frame widths of a strip cut at opaque columns of `key` (0x00RRGGBB) found in pixel row 2;
-// column 0 always belongs to the first frame.
-std::vector<int> CutWidths(const Picture& strip, DWORD key) {
-    const ARGB separator = 0xFF000000u | key;
-    const int width = static_cast<int>(strip.Width());
+// Frame widths of a strip cut by the skin layer's own ImageStrip at opaque columns of `key`
+// (0x00RRGGBB).
+std::vector<int> CutWidths(ByteView bytes, DWORD key) {
+    StartGdiplusOnce();
+    ImageStrip strip;
+    const DWORD colour = (key & 0xFF) << 16 | (key & 0xFF00) | (key >> 16 & 0xFF);  // as 0x00BBGGRR
+    strip.Load(bytes, colour);
     std::vector<int> widths;
-    int start = 0;
-    for (int x = 1; x < width; ++x) {
-        if (strip.Pixel(x, 2) == separator) {
-            widths.push_back(x - start);
-            start = x + 1;
-        }
-    }
-    widths.push_back(width - start);
+    for (int i = 1; i <= strip.Count(); ++i) widths.push_back(strip.ImageWidth(i));
     return widths;
 }
 
@@ -201,7 +197,7 @@ TEST_P(EmbeddedStrip, CutsIntoTheExpectedFrames) {
     const StripCase& c = GetParam();
     Picture strip(*c.bytes);
     ASSERT_TRUE(strip.Loaded()) << c.name;
-    EXPECT_EQ(CutWidths(strip, c.key), c.widths) << c.name;
+    EXPECT_EQ(CutWidths(*c.bytes, c.key), c.widths) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,10 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Cut with the other strip's key colour, a title strip is one frame: the keys are not mixed up.
 TEST(EmbeddedStrip, TitleStripsUseOnlyTheirOwnKey) {
-    Picture strip0(embedded::titleButtonStrip0);
-    Picture strip1(embedded::titleButtonStrip1);
-    EXPECT_EQ(CutWidths(strip0, 0xFF00FF), std::vector<int>{925});
-    EXPECT_EQ(CutWidths(strip1, 0x7F007F), std::vector<int>{554});
+    EXPECT_EQ(CutWidths(embedded::titleButtonStrip0, 0xFF00FF), std::vector<int>{925});
+    EXPECT_EQ(CutWidths(embedded::titleButtonStrip1, 0x7F007F), std::vector<int>{554});
 }
 
 // Each 13x24 message-box button face carries two magenta markers in row 1 and two in column 1
