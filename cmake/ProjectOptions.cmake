@@ -13,9 +13,14 @@ function(vero_add_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vero_add_test(<name> LIBS <libs...> SOURCES <sources...>): one GoogleTest executable run by ctest.
+# vero_add_test(<name> [GDIPLUS] LIBS <libs...> SOURCES <sources...>): one GoogleTest executable
+# run by ctest. GDIPLUS starts GDI+ once before its first test, the way the program starts it.
 function(vero_add_test name)
-  cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "GDIPLUS" "" "LIBS;SOURCES" ${ARGN})
+  if(T_GDIPLUS)
+    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/gdiplus_environment.cpp)
+    list(APPEND T_LIBS vero_gdip)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vero_test_support vero_options)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)

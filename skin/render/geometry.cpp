@@ -1,11 +1,11 @@
 #include "skin/render/geometry.h"
 
-BLENDFUNCTION MakeBlendFunction(int alpha) noexcept {
+BLENDFUNCTION MakeBlendFunction(int alpha, BYTE format) noexcept {
     BLENDFUNCTION blend{};
     blend.BlendOp = AC_SRC_OVER;
     blend.BlendFlags = 0;
     blend.SourceConstantAlpha = static_cast<BYTE>(alpha & 0xFF);
-    blend.AlphaFormat = AC_SRC_ALPHA;
+    blend.AlphaFormat = format;
     return blend;
 }
 

@@ -9,8 +9,9 @@ inline RECT MakeRect(int left, int top, int right, int bottom) noexcept {
     return RECT{left, top, right, bottom};
 }
 
-// {0, 0, alpha (low byte), AC_SRC_ALPHA}: per-pixel alpha with a constant alpha.
-BLENDFUNCTION MakeBlendFunction(int alpha = 255) noexcept;
+// {AC_SRC_OVER, 0, alpha (low byte), format}: by default per-pixel alpha with a constant alpha;
+// format 0 blends with the constant alpha alone.
+BLENDFUNCTION MakeBlendFunction(int alpha = 255, BYTE format = AC_SRC_ALPHA) noexcept;
 
 // A's window rectangle in coordinates whose origin is the top-left corner of B's window rectangle.
 RECT WindowRectRelativeTo(HWND a, HWND b) noexcept;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/system_library.h"
+#include "skin/render/geometry.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ HDC MakeSurface(HBITMAP bitmap) {
     if (bitmap) SelectObject(dc, bitmap);   // the stock bitmap it replaces needs no keeping
     liveSurfaces.fetch_add(1, std::memory_order_relaxed);
     return dc;
-}
-
-BLENDFUNCTION Blend(int alpha, BYTE format) {
-    BLENDFUNCTION blend{};
-    blend.BlendOp = AC_SRC_OVER;
-    blend.BlendFlags = 0;
-    blend.SourceConstantAlpha = static_cast<BYTE>(alpha & 0xFF);
-    blend.AlphaFormat = format;
-    return blend;
 }
 
 }  // namespace
@@ -77,20 +69,20 @@ bool UpdateLayered(HWND window, HDC source, const LayeredUpdate& update) {
     POINT destination{update.x.value_or(rect.left), update.y.value_or(rect.top)};
     SIZE size{update.width.value_or(rect.right - rect.left), update.height.value_or(rect.bottom - rect.top)};
     POINT sourcePoint{update.sourceX, update.sourceY};
-    BLENDFUNCTION blend = Blend(update.alpha.value_or(255), AC_SRC_ALPHA);
+    BLENDFUNCTION blend = MakeBlendFunction(update.alpha.value_or(255));
     return UpdateLayeredWindow(window, nullptr, &destination, &size, source, &sourcePoint, 0, &blend, ULW_ALPHA) != FALSE;
 }
 
 bool AlphaBlendRect(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                     int sourceWidth, int sourceHeight, int alpha) {
     return gdiAlphaBlend(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
-                         Blend(alpha, AC_SRC_ALPHA)) != FALSE;
+                         MakeBlendFunction(alpha)) != FALSE;
 }
 
 bool BlendRectConstantAlpha(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
                             int sourceY, int sourceWidth, int sourceHeight, int alpha) {
     return gdiAlphaBlend(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
-                         Blend(alpha, 0)) != FALSE;
+                         MakeBlendFunction(alpha, 0)) != FALSE;
 }
 
 bool MsimgAlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

@@ -7,15 +7,6 @@
 
 namespace {
 
-// GDI+ starts once, before the first test, the way the program starts it.
-class GdiplusEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        ULONG_PTR token = 0;
-        ASSERT_EQ(GdiplusStartupVersion1(token), kGdipOk);
-    }
-};
-testing::Environment* const gdiplusEnvironment = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 std::mutex logMutex;
 std::vector<RecordedCall> logCalls;

@@ -65,7 +65,9 @@ TEST_F(LoadDialogTest, OnlyHitMoveOneStartsADrag) {
         dragRequests.clear();
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ASSERT_EQ(dragRequests.size(), drags ? 1u : 0u) << hitMove;
-        if (drags) EXPECT_EQ(dragRequests[0], static_cast<WPARAM>(HTCAPTION));
+        if (drags) {
+            EXPECT_EQ(dragRequests[0], static_cast<WPARAM>(HTCAPTION));
+        }
         DestroyWindow(window);
     }
 }

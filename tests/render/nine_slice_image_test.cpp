@@ -12,14 +12,6 @@
 
 namespace {
 
-class GdiplusEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        ULONG_PTR token = 0;
-        ASSERT_EQ(GdiplusStartupVersion1(token), kGdipOk);
-    }
-};
-testing::Environment* const gdiplusEnvironment = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 constexpr std::uint32_t kMagenta = 0xFFFF00FFu;
 constexpr std::uint32_t kBackground = 0xFF102030u;
