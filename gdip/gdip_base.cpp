@@ -59,10 +59,10 @@ void GdipObject::Free(void* pointer) {
     GDIP_CALL_VALUE(GdipFree, pointer);
 }
 
-int GdiplusStartupVersion1(ULONG_PTR& token) {
+int GdiplusStartupWithVersion(ULONG_PTR& token, UINT32 version) {
     static BoundFunction<decltype(&Gdiplus::GdiplusStartup)> startup("gdiplus.dll", "GdiplusStartup");
-    Gdiplus::GdiplusStartupInput input;  // version 1, no callback, nothing suppressed
-    input.GdiplusVersion = 1;
+    Gdiplus::GdiplusStartupInput input;  // no callback, nothing suppressed
+    input.GdiplusVersion = version;
     return static_cast<int>(gdip_detail::Call<decltype(&Gdiplus::GdiplusStartup)>::Run<true>(
         startup, "GdiplusStartup", &token, &input, nullptr));
 }

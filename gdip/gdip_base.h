@@ -275,10 +275,10 @@ H* NativeOf(const GdipObject* wrapper) noexcept {
 #define GDIP_ASSERT_EMPTY_BEFORE_CREATE() \
     assert(IsEmpty() && "release a GDI+ wrapper before creating into it again")
 
-// Starts GDI+ version 1 (no debug callback, background thread and external codecs not
-// suppressed) and writes its token; answers the status. The program's user-interface start-up
-// calls it once; GDI+ is never shut down.
-int GdiplusStartupVersion1(ULONG_PTR& token);
+// Starts GDI+ with the given version (no debug callback, background thread and external codecs
+// not suppressed) and writes its token; answers the status. GDI+ is never shut down.
+int GdiplusStartupWithVersion(ULONG_PTR& token, UINT32 version);
+inline int GdiplusStartupVersion1(ULONG_PTR& token) { return GdiplusStartupWithVersion(token, 1); }
 
 // A transform about a point as three calls on the object's own transform: in prepend order
 // (0) translate by the centre, operate, translate back; in any other order translate by minus

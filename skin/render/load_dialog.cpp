@@ -3,13 +3,13 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include "gdip/gdip_base.h"
 #include "platform/system_library.h"
 
 namespace {
 
 ULONG_PTR loadDialogGdiplusToken = 0;   // GDI+ is never shut down through it
 
-BoundFunction<decltype(&Gdiplus::GdiplusStartup)> gdiplusStartup("gdiplus.dll", "GdiplusStartup");
 BoundFunction<decltype(&Gdiplus::DllExports::GdipDisposeImage)> gdipDisposeImage("gdiplus.dll", "GdipDisposeImage");
 
 HANDLE PropertyOf(HWND window, const char* name) { return GetPropA(window, name); }
@@ -17,8 +17,7 @@ HANDLE PropertyOf(HWND window, const char* name) { return GetPropA(window, name)
 }  // namespace
 
 void RegisterLoadDialogClass() {
-    Gdiplus::GdiplusStartupInput input;   // version 1, no callback, background thread and codecs kept
-    gdiplusStartup(&loadDialogGdiplusToken, &input, nullptr);
+    GdiplusStartupWithVersion(loadDialogGdiplusToken, 1);
 
     WNDCLASSEXA cls{};
     cls.cbSize = sizeof cls;
