@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "gdip/gdip_oem_text.h"
 
 bool GdipFontFamily::Delete() {
     if (IsEmpty()) return false;
@@ -60,7 +59,7 @@ Text GdipFontFamily::GetFamilyName() const {
     // A terminating unit after the 32 GDI+ may fill.
     wchar_t name[LF_FACESIZE + 1] = {};
     std::memcpy(name, wide.data(), wide.size());
-    return WideToOemText(name);
+    return WideToAnsi(name);
 }
 
 Bytes GdipFontFamily::GetFamilyNameWide() const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdip/gdip_oem_text.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ bool ParamsBlock(const EncoderParams* params, std::vector<std::uint8_t>& block, 
 Text GuidToText(const GUID& guid) {
     wchar_t text[39] = {};
     StringFromGUID2(guid, text, 39);
-    return WideToOemText(text);
+    return WideToAnsi(text);
 }
 
 GUID TextToGuid(const Text& text) {
@@ -85,11 +84,11 @@ int ListImageEncoders(std::vector<EncoderInfo>& encoders) {
         EncoderInfo& info = encoders[i];
         info.Clsid = GuidToText(codec.Clsid);
         info.FormatId = GuidToText(codec.FormatID);
-        info.CodecName = WideToOemText(codec.CodecName);
-        info.DllName = WideToOemText(codec.DllName);
-        info.FormatDescription = WideToOemText(codec.FormatDescription);
-        info.FilenameExtension = WideToOemText(codec.FilenameExtension);
-        info.MimeType = WideToOemText(codec.MimeType);
+        info.CodecName = WideToAnsi(codec.CodecName);
+        info.DllName = WideToAnsi(codec.DllName);
+        info.FormatDescription = WideToAnsi(codec.FormatDescription);
+        info.FilenameExtension = WideToAnsi(codec.FilenameExtension);
+        info.MimeType = WideToAnsi(codec.MimeType);
         info.Flags = static_cast<int>(codec.Flags);
         info.Version = static_cast<int>(codec.Version);
         info.SigCount = static_cast<int>(codec.SigCount);
