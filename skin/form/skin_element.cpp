@@ -4,6 +4,7 @@
 
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
+#include "skin/render/gdiplus_startup.h"
 #include "skin/render/window_property.h"
 
 namespace {
@@ -56,6 +57,10 @@ CodeAddress __stdcall EventEntry(SkinElement** cell, std::int32_t event) noexcep
 }
 
 }  // namespace
+
+void SkinElement::Init() {
+    EnsureGdiplusStarted();
+}
 
 LRESULT SkinElement::HandleMessage(HWND, UINT, WPARAM, LPARAM) {
     return 1;
@@ -200,7 +205,7 @@ RECT SkinElement::GetRect() const noexcept {
     return RECT{left_, top_, left_ + width_, top_ + height_};
 }
 
-void SkinElement::SetBounds(const ElementBounds& bounds) noexcept {
+void SkinElement::SetBounds(const ElementBounds& bounds) {
     formX_ = bounds.formX.value_or(formX_);
     formY_ = bounds.formY.value_or(formY_);
     left_ = bounds.left.value_or(left_);
@@ -208,6 +213,7 @@ void SkinElement::SetBounds(const ElementBounds& bounds) noexcept {
     width_ = bounds.width.value_or(width_);
     height_ = bounds.height.value_or(height_);
     skinMode_ = bounds.skinMode.value_or(skinMode_);
+    if (bounds.skinImage != nullptr && bounds.skinImage != &skin_) skin_ = *bounds.skinImage;
     visible_ = bounds.visible.value_or(visible_);
     disabled_ = bounds.disabled.value_or(disabled_);
     spare_.first = bounds.spareFirst.value_or(spare_.first);
@@ -278,9 +284,15 @@ void SkinElement::Reset() {
     visible_ = 0;
     caption_.clear();
     skinMode_ = 0;
+    skin_.Clear();
     const CodeAddress destroyed = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::Destroyed));
     events_.fill(0);
     SetEvent(UserEvent::Destroyed, destroyed);
+}
+
+int SkinElement::GetSkinImage(NineSliceImage& out) const {
+    if (&out != &skin_) out = skin_;
+    return skinMode_;
 }
 
 std::int32_t SkinElement::AuxValue(std::optional<std::int32_t> value) noexcept {

@@ -8,9 +8,11 @@
 // here; the control base overrides them. The virtual operations are what the entry points made by
 // the Make...Thunk operations call, so a derived class's override is reached through them.
 //
-// The element's skin image is a nine-slice image; that member, and the operations that copy it
-// in, hand it out and clear it, join this class together with the nine-slice image class. The
-// skin mode that goes with it is kept here already.
+// The element owns its skin, a nine-slice image, together with the skin mode that tells the
+// derived class how to use it; the image is copied in and handed out as deep copies.
+//
+// Building an element starts GDI+ when the layer has not started it yet (Init), so every element
+// can draw from the moment it exists.
 
 #include <windows.h>
 
@@ -22,6 +24,7 @@
 
 #include "platform/values.h"
 #include "skin/form/method_thunk.h"
+#include "skin/render/nine_slice_image.h"
 
 // Events raised to user subroutines; 7 is never raised.
 enum class UserEvent : std::int32_t {
@@ -56,17 +59,24 @@ struct ElementBounds {
     std::optional<int> left, top;
     std::optional<int> width, height;
     std::optional<int> skinMode;
+    // Given: deep-copied into the element (its own image replaced); not given: the image is kept.
+    const NineSliceImage* skinImage = nullptr;
     std::optional<int> visible, disabled;
     std::optional<int> spareFirst, spareSecond;
 };
 
 class SkinElement {
 public:
-    SkinElement() = default;
-    // Copies every field; the caption and the child ids are the copy's own.
+    SkinElement() { Init(); }
+    // Copies every field; the caption, the child ids and the skin image are the copy's own.
     SkinElement(const SkinElement&) = default;
     SkinElement& operator=(const SkinElement&) = default;
     virtual ~SkinElement() = default;
+
+    // The initialiser every element runs when it is built, before the derived classes' own:
+    // starts GDI+ (version 1) when the layer has not started it. Every field keeps its zero
+    // value; calling it again changes nothing.
+    void Init();
 
     // ---- Operations reached through entry points (each class overrides what it handles) ----
     // Per class: the form's window procedure or a control's handler. The base answers 1, the
@@ -117,7 +127,7 @@ public:
     HWND GetHostWindow() const noexcept { return host_; }
     int HasHostWindow() const noexcept { return host_ != nullptr ? 1 : 0; }
 
-    void SetBounds(const ElementBounds& bounds) noexcept;
+    void SetBounds(const ElementBounds& bounds);
 
     std::int32_t GetContainerId() const noexcept { return containerId_; }
     void SetContainerId(std::int32_t id) noexcept { containerId_ = id; }
@@ -129,6 +139,10 @@ public:
     Text GetCaption() const { return caption_; }
 
     int GetSkinMode() const noexcept { return skinMode_; }
+    // Replaces `out` by a deep copy of the skin image; answers the skin mode.
+    int GetSkinImage(NineSliceImage& out) const;
+    // Clears the skin image (not loaded, no states); the skin mode stays.
+    void ClearSkinImage() { skin_.Clear(); }
 
     // ---- User event subroutines (0 = none) ----
     void SetLeftDownHandler(CodeAddress subroutine) noexcept { SetEvent(UserEvent::LeftDown, subroutine); }
@@ -172,8 +186,8 @@ public:
     int GetFormX() const noexcept { return formX_; }
     int GetFormY() const noexcept { return formY_; }
 
-    // Back to the unregistered state. Kept: the second spare value, the disabled flag, the
-    // auxiliary value and pair, and the Destroyed subroutine.
+    // Back to the unregistered state, the skin image cleared. Kept: the second spare value, the
+    // disabled flag, the auxiliary value and pair, and the Destroyed subroutine.
     void Reset();
 
     int GetVisibleFlag() const noexcept { return visible_; }
@@ -190,6 +204,9 @@ protected:
     // A form's window follows its stored position and size; nothing for the base. The form
     // overrides it with its move-and-resize operation.
     virtual void MoveResizeForm() {}
+
+    // The skin image itself, for derived classes that draw it without taking a copy.
+    const NineSliceImage& SkinImage() const noexcept { return skin_; }
 
 private:
     void SetEvent(UserEvent event, CodeAddress subroutine) noexcept;
@@ -208,6 +225,7 @@ private:
     std::int32_t visible_ = 0;
     Text caption_;
     std::int32_t skinMode_ = 0;
+    NineSliceImage skin_;
     std::int32_t auxValue_ = 0;
     // Stored in this order: LeftDown, LeftUp, RightDown, RightUp, LeftDoubleClick,
     // RightDoubleClick, event 7, MouseEnter, MouseLeave, GotFocus, LostFocus, KeyDown, KeyUp,

@@ -7,7 +7,11 @@
 
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
+#include "gdip/gdip_bitmap.h"
+#include "gdip/gdip_image.h"
 #include "skin/form/method_thunk.h"
+#include "skin/render/gdiplus_startup.h"
+#include "skin/render/nine_slice_image.h"
 #include "skin/render/window_property.h"
 #include "tests/support/test_support.h"
 
@@ -40,6 +44,8 @@ public:
     void OnTimer(HWND, UINT, UINT_PTR, DWORD) override { ++timerCalls; }
     void OnHook(std::int32_t value) override { hooked = value; }
 
+    const NineSliceImage& SkinImageForTest() const { return SkinImage(); }
+
     std::vector<std::vector<std::int32_t>> redraws;
     int timerCalls = 0;
     std::int32_t hooked = 0;
@@ -53,6 +59,53 @@ public:
 protected:
     void MoveResizeForm() override { ++moveResizes; }
 };
+
+// A PNG of the given size in one opaque colour; with markers, magenta divider column 3 and row 2
+// (so the image cuts into nine parts).
+Bytes SkinPng(int width, int height, std::uint32_t colour, bool markers) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), colour);
+    if (markers) {
+        for (int y = 0; y < height; ++y) pixels[static_cast<std::size_t>(y * width + 3)] = 0xFFFF00FFu;
+        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(2 * width + x)] = 0xFFFF00FFu;
+    }
+    GdipBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateFromScan0(width, height, width * 4, kPixelFormat32bppArgb, pixels.data()));
+    Bytes png = bitmap.SaveToBytes(Text(kImageFormatPng));
+    EXPECT_FALSE(png.empty());
+    return png;
+}
+
+NineSliceImage LoadedSkin(int width, int height, std::uint32_t colour, bool markers, int corner) {
+    NineSliceImage image;
+    const Bytes png = SkinPng(width, height, colour, markers);
+    EXPECT_TRUE(image.Load(ByteView(png), std::nullopt, std::nullopt, std::nullopt, corner, corner + 1));
+    return image;
+}
+
+// Everything an image holds, as one comparable record.
+struct SkinSnapshot {
+    bool loaded;
+    int corner, border, width, height, destX, destWidth;
+    Bytes normalBytes, hoverBytes;
+    bool whole;
+    std::vector<float> slices;
+    bool operator==(const SkinSnapshot&) const = default;
+};
+
+SkinSnapshot Snapshot(const NineSliceImage& image) {
+    SkinSnapshot s{image.IsLoaded(),          image.CornerSize(),       image.BorderWidth(),
+                   image.NormalSize().width,  image.NormalSize().height, image.DestX(),
+                   image.DestWidth(),         image.Normal().bytes,      image.Hover().bytes,
+                   image.Normal().whole,      {}};
+    for (const RectF& r : image.Normal().slices) s.slices.insert(s.slices.end(), {r.x, r.y, r.width, r.height});
+    return s;
+}
+
+NineSliceImage ClearedSkin() {
+    NineSliceImage image;
+    image.Clear();
+    return image;
+}
 
 HWND MakeWindow() {
     return CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 10, 10, 50, 40, nullptr, nullptr, nullptr,
@@ -221,6 +274,11 @@ TEST(SkinElementReset, KeepsOnlyWhatOutlivesRegistration) {
     element.SetKeyUpHandler(0x200);
     element.SetMovedHandler(0x300);
     element.SetDestroyedHandler(0x400);
+    ElementBounds skin;
+    const NineSliceImage image = LoadedSkin(12, 10, 0xFF336699u, true, 6);
+    skin.skinImage = &image;
+    element.SetBounds(skin);
+    ASSERT_TRUE(element.SkinImageForTest().IsLoaded());
 
     element.Reset();
 
@@ -241,6 +299,8 @@ TEST(SkinElementReset, KeepsOnlyWhatOutlivesRegistration) {
     EXPECT_EQ(element.GetVisibleFlag(), 0);
     EXPECT_EQ(element.GetCaption(), "");
     EXPECT_EQ(element.GetSkinMode(), 0);
+    EXPECT_EQ(Snapshot(element.SkinImageForTest()), Snapshot(ClearedSkin()));
+    EXPECT_TRUE(element.SkinImageForTest().Normal().slices.empty());
     EXPECT_EQ(element.GetSparePair().first, 0);
     for (std::int32_t event = 0; event < 16; ++event) EXPECT_EQ(element.GetEventSubroutine(event), 0u) << event;
     // Kept:
@@ -276,6 +336,125 @@ TEST(SkinElementBounds, OmittedValuesKeepTheirsAndRectanglesFollow) {
     EXPECT_EQ(own.top, 2);
     EXPECT_EQ(own.right, 6);
     EXPECT_EQ(own.bottom, 42);
+}
+
+TEST(SkinElementSkin, SetBoundsCopiesAGivenImageAndKeepsItsOwnOtherwise) {
+    RecordingElement element;
+    NineSliceImage source = LoadedSkin(12, 10, 0xFF336699u, true, 6);
+    source.SetDestRect(5, 6, 70, 80);
+    const SkinSnapshot original = Snapshot(source);
+    ElementBounds withImage;
+    withImage.skinMode = 2;
+    withImage.skinImage = &source;
+    element.SetBounds(withImage);
+    EXPECT_EQ(Snapshot(element.SkinImageForTest()), original);   // destination rectangle included
+    EXPECT_EQ(element.GetSkinMode(), 2);
+
+    // The element's copy is its own: clearing the source leaves it whole.
+    source.Clear();
+    EXPECT_EQ(Snapshot(element.SkinImageForTest()), original);
+
+    // Without an image (every pair omitted, or other values given) the element keeps its own.
+    element.SetBounds(ElementBounds());
+    ElementBounds others;
+    others.width = 40;
+    others.skinMode = 3;
+    element.SetBounds(others);
+    EXPECT_EQ(Snapshot(element.SkinImageForTest()), original);
+    EXPECT_EQ(element.GetSkinMode(), 3);
+
+    // A new image replaces the old one whole, also by one that was never loaded.
+    const NineSliceImage other = LoadedSkin(8, 7, 0xFF00FF00u, false, 4);
+    withImage.skinImage = &other;
+    element.SetBounds(withImage);
+    EXPECT_EQ(Snapshot(element.SkinImageForTest()), Snapshot(other));
+    EXPECT_TRUE(element.SkinImageForTest().Normal().whole);
+    const NineSliceImage empty;
+    withImage.skinImage = &empty;
+    element.SetBounds(withImage);
+    EXPECT_FALSE(element.SkinImageForTest().IsLoaded());
+    EXPECT_TRUE(element.SkinImageForTest().Normal().bytes.empty());
+}
+
+TEST(SkinElementSkin, GetSkinImageHandsOutADeepCopyAndTheSkinMode) {
+    SkinElement element;
+    const NineSliceImage skin = LoadedSkin(12, 10, 0xFF336699u, true, 6);
+    ElementBounds bounds;
+    bounds.skinMode = 5;
+    bounds.skinImage = &skin;
+    element.SetBounds(bounds);
+
+    NineSliceImage out = LoadedSkin(8, 7, 0xFF00FF00u, false, 4);   // replaced, not merged
+    EXPECT_EQ(element.GetSkinImage(out), 5);
+    EXPECT_EQ(Snapshot(out), Snapshot(skin));
+    out.Clear();
+    NineSliceImage again;
+    element.GetSkinImage(again);
+    EXPECT_EQ(Snapshot(again), Snapshot(skin));   // the element's image untouched by the caller's
+
+    // Clearing the skin image keeps the skin mode.
+    element.ClearSkinImage();
+    EXPECT_EQ(element.GetSkinImage(again), 5);
+    EXPECT_FALSE(again.IsLoaded());
+    EXPECT_EQ(Snapshot(again), Snapshot(ClearedSkin()));
+}
+
+TEST(SkinElementSkin, ACopyOfTheElementOwnsACopyOfTheImage) {
+    RecordingElement element;
+    const NineSliceImage skin = LoadedSkin(12, 10, 0xFF336699u, true, 6);
+    ElementBounds bounds;
+    bounds.skinMode = 1;
+    bounds.skinImage = &skin;
+    element.SetBounds(bounds);
+    element.SetCaptionText("caption");
+    element.AddChildId(3);
+
+    RecordingElement copy(element);
+    RecordingElement assigned;
+    assigned = element;
+    element.ClearSkinImage();
+    element.SetCaptionText("changed");
+    element.AddChildId(4);
+    for (const RecordingElement* e : {&copy, &assigned}) {
+        EXPECT_EQ(Snapshot(e->SkinImageForTest()), Snapshot(skin));
+        EXPECT_EQ(e->GetSkinMode(), 1);
+        EXPECT_EQ(e->GetCaption(), "caption");
+        std::vector<std::int32_t> ids;
+        EXPECT_EQ(e->CopyChildIds(ids), 1);
+    }
+}
+
+TEST(SkinElementInit, StartsGdiplusOnceHoweverManyElementsAreBuilt) {
+    const ULONG_PTR before = gdiplusStarted;
+    gdiplusStarted = 0;   // as though the layer had not started GDI+ yet
+    gdiplusToken = 0;
+    RecordingElement first;
+    const ULONG_PTR started = gdiplusStarted;
+    ASSERT_NE(started, 0u);
+    EXPECT_EQ(gdiplusToken, started);
+
+    gdiplusToken = 0;   // any further start would leave its token here
+    {
+        std::vector<SkinElement> many(25);
+        RecordingElement derived;
+        RecordingElement copy(first);
+        first.Init();
+        derived.Init();
+    }
+    EXPECT_EQ(gdiplusToken, 0u);
+    EXPECT_EQ(gdiplusStarted, started);
+    if (before != 0) gdiplusStarted = before;
+
+    // The element keeps its zero construction values.
+    EXPECT_EQ(first.GetId(), 0);
+    EXPECT_EQ(first.GetHostWindow(), nullptr);
+    EXPECT_EQ(first.GetVisibleFlag(), 0);
+    EXPECT_EQ(first.GetDisabledFlag(), 0);
+    EXPECT_EQ(first.GetSkinMode(), 0);
+    EXPECT_EQ(first.AuxValue(), 0);
+    EXPECT_EQ(first.GetCaption(), "");
+    EXPECT_EQ(Snapshot(first.SkinImageForTest()), Snapshot(NineSliceImage()));
+    for (std::int32_t event = 0; event < kUserEventCount; ++event) EXPECT_EQ(first.GetEventSubroutine(event), 0u);
 }
 
 TEST(SkinElementChildIds, RemoveTakesOnlyTheFirstOfEqualIds) {
