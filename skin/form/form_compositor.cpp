@@ -1,0 +1,294 @@
+#include "skin/form/form_compositor.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "skin/form/form_properties.h"
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/render/geometry.h"
+#include "skin/render/surface.h"
+#include "skin/render/window_property.h"
+
+namespace {
+
+HDC SurfaceProperty(HWND window, const char* name) {
+    return ReadWindowHandleProperty<HDC>(window, name);
+}
+
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+// The rectangle cut to the window; one lying outside becomes empty rather than inverted, since
+// GDI would turn an inverted clip or copy rectangle around.
+RECT ClampToWindow(RECT r, int width, int height) {
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, width);
+    r.bottom = std::min<LONG>(r.bottom, height);
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    return r;
+}
+
+void ClipTo(HDC surface, const RECT& r) {
+    IntersectClipRect(surface, r.left, r.top, r.right, r.bottom);
+}
+
+void RemoveClip(HDC surface) {
+    SelectClipRgn(surface, nullptr);
+}
+
+// The surface's clip becomes its intersection with the region; a surface without a clip counts
+// as wholly visible (ExtSelectClipRgn's RGN_AND on no clip is not answered alike everywhere).
+void IntersectClipWithRegion(HDC surface, HRGN region) {
+    HRGN current = CreateRectRgn(0, 0, 0, 0);
+    const bool hasClip = current && GetClipRgn(surface, current) == 1;
+    if (current) DeleteObject(current);
+    if (hasClip) {
+        ExtSelectClipRgn(surface, region, RGN_AND);
+    } else {
+        SelectClipRgn(surface, region);
+    }
+}
+
+void IntersectClipWithRoundRect(HDC surface, const RECT& r, int corner) {
+    HRGN region = corner < 1 ? CreateRectRgn(r.left, r.top, r.right, r.bottom)
+                             : CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, corner, corner);
+    if (!region) return;
+    IntersectClipWithRegion(surface, region);
+    DeleteObject(region);
+}
+
+// The window's parent, never its owner: GetParent answers a top-level window's owner, which does
+// not lie beneath it.
+HWND ParentWindow(HWND window) {
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
+    return GetParent(window);
+}
+
+// Stores a new kept copy on the window and deletes the one it replaces.
+void ReplaceComposedSurface(HWND window, HDC surface) {
+    HDC old = SurfaceProperty(window, kComposedSurfaceProperty);
+    WriteWindowProperty(window, kComposedSurfaceProperty, reinterpret_cast<std::intptr_t>(surface));
+    if (old != surface) DeleteSurface(old);
+}
+
+ControlRecord* ControlAt(FormRecord& record, long id) {
+    return record.controls(id).get();   // an id outside the list is fatal
+}
+
+}  // namespace
+
+RECT VisibleRectInParent(HWND window, HWND ancestor) {
+    if (!ancestor) ancestor = GetAncestor(window, GA_PARENT);
+    RECT p{};
+    RECT r{};
+    GetWindowRect(ancestor, &p);
+    GetWindowRect(window, &r);
+    return RECT{r.left < p.left ? 0 : r.left - p.left, r.top < p.top ? 0 : r.top - p.top,
+                std::min(p.right, r.right) - p.left, std::min(p.bottom, r.bottom) - p.top};
+}
+
+RECT WindowRectInParent(HWND window) {
+    RECT p{};
+    RECT r{};
+    GetWindowRect(GetAncestor(window, GA_PARENT), &p);
+    GetWindowRect(window, &r);
+    return RECT{r.left - p.left, r.top - p.top, r.right - p.left, r.bottom - p.top};
+}
+
+void ComposeControlClip(HWND window, int controlId, HDC surface) {
+    if (FormRecord* record = formRegistry.Find(window)) {
+        const ControlRecord* control = ControlAt(*record, controlId);
+        long container = control ? control->containerId : 0;
+        // A container chain never holds more links than the list has slots; a broken chain that
+        // loops stops there.
+        for (long steps = record->controls.Size(); container >= 1 && steps > 0; --steps) {
+            const ControlRecord* c = ControlAt(*record, container);
+            if (!c) break;
+            const int inset = c->containerInset;
+            const RECT inner{c->rect.left + inset, c->rect.top + inset, c->rect.right - inset, c->rect.bottom - inset};
+            IntersectClipWithRoundRect(surface, inner, c->containerCornerSize);
+            container = c->containerId;
+        }
+    }
+    const int inset = static_cast<int>(ReadWindowProperty(window, kFrameInsetProperty));
+    if (inset > 0) {
+        int corner = static_cast<int>(ReadWindowProperty(window, kFrameCornerProperty));
+        if (corner > 2) corner -= 2;
+        RECT client{};
+        GetClientRect(window, &client);
+        const RECT frame{inset, inset, client.right - inset + 1, client.bottom - inset + 1};
+        HRGN region = CreateRoundRectRgn(frame.left, frame.top, frame.right, frame.bottom, corner, corner);
+        if (region) {
+            IntersectClipWithRegion(surface, region);
+            DeleteObject(region);
+        }
+    }
+}
+
+void ComposeHostBackground(HWND embedded, HDC surface) {
+    std::vector<HWND> ancestors;
+    for (HWND a = ParentWindow(embedded); a; a = ParentWindow(a)) ancestors.push_back(a);
+    std::reverse(ancestors.begin(), ancestors.end());   // outermost first
+    HWND host = ReadWindowHandleProperty<HWND>(embedded, kHostWindowProperty);
+    for (HWND ancestor : ancestors) {
+        const RECT s = WindowRectRelativeTo(embedded, ancestor);
+        const RECT v = VisibleRectInParent(embedded, ancestor);
+        const int x = s.left < 0 ? -s.left : 0;
+        const int y = s.top < 0 ? -s.top : 0;
+        const int w = Width(v);
+        const int h = Height(v);
+        HDC background = SurfaceProperty(ancestor, kBackgroundLayerProperty);
+        if (ancestor == host && ReadWindowProperty(host, kCrossFadeRunningProperty) == 1) {
+            HDC previous = SurfaceProperty(host, kPreviousBackgroundProperty);
+            int fade = static_cast<int>(ReadWindowProperty(host, kFadeAlphaProperty));
+            if (fade == 0) fade = 255;
+            if (previous) AlphaBlendRect(surface, x, y, w, h, previous, v.left, v.top, w, h, 255);
+            if (background) AlphaBlendRect(surface, x, y, w, h, background, v.left, v.top, w, h, fade);
+        } else if (background) {
+            AlphaBlendRect(surface, x, y, w, h, background, v.left, v.top, w, h, 255);
+        }
+    }
+}
+
+HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
+    RECT windowRect{};
+    GetWindowRect(window, &windowRect);
+    const int width = Width(windowRect);
+    const int height = Height(windowRect);
+    const RECT whole{0, 0, width, height};
+    FormRecord* record = formRegistry.Find(window);
+    HDC background = SurfaceProperty(window, kBackgroundLayerProperty);
+    HDC surface = CreateDibDc(whole);
+
+    // The area rebuilt: everything, or one rectangle over a copy of the kept picture.
+    const bool byControl = request.controlId > 0 && !request.update;
+    const bool partial = request.controlId > 0 || request.update.has_value();
+    RECT u = whole;
+    if (partial) {
+        if (request.update) {
+            u = *request.update;
+        } else if (record) {
+            const ControlRecord* control = ControlAt(*record, request.controlId);
+            u = control ? control->rect : RECT{};
+        } else {
+            u = RECT{};
+        }
+        u = ClampToWindow(u, width, height);
+        ExcludeClipRect(surface, u.left, u.top, u.right, u.bottom);
+        if (HDC kept = SurfaceProperty(window, kComposedSurfaceProperty)) {
+            BitBlt(surface, 0, 0, width, height, kept, 0, 0, SRCCOPY);
+        }
+        RemoveClip(surface);
+        ClipTo(surface, u);
+    }
+
+    // Beneath the background layer.
+    const bool embedded = ReadWindowProperty(window, kEmbeddedFormProperty) == 1;
+    HWND host = ReadWindowHandleProperty<HWND>(window, kHostWindowProperty);
+    const bool inLayeredHost = embedded && ReadWindowProperty(host, kLayeredFormProperty) == 1;
+    if (embedded) {
+        if (!inLayeredHost) ComposeHostBackground(window, surface);
+    } else if (request.underlay) {
+        AlphaBlendRect(surface, u.left, u.top, Width(u), Height(u), request.underlay, u.left, u.top, Width(u),
+                       Height(u), 255);
+    }
+
+    if (background) {
+        AlphaBlendRect(surface, u.left, u.top, Width(u), Height(u), background, u.left, u.top, Width(u), Height(u),
+                       request.alpha);
+    }
+
+    // Controls in list order, so later ones lie on top.
+    if (record) {
+        for (long id = 1; id <= record->controls.Size(); ++id) {
+            const ControlRecord* control = ControlAt(*record, id);
+            if (!control || !control->surface || control->visible != 1) continue;
+            RECT r = control->rect;
+            if (!partial) {
+                int sourceX = 0;
+                int sourceY = 0;
+                if (r.left <= 0) {
+                    sourceX = -r.left;
+                    r.left = 0;
+                }
+                if (r.top <= 0) {
+                    sourceY = -r.top;
+                    r.top = 0;
+                }
+                r.right = std::min<LONG>(r.right, width);
+                r.bottom = std::min<LONG>(r.bottom, height);
+                ComposeControlClip(window, static_cast<int>(id), surface);
+                AlphaBlendRect(surface, r.left, r.top, Width(r), Height(r), control->surface, sourceX, sourceY, Width(r),
+                               Height(r), 255);
+            } else {
+                ClipTo(surface, u);
+                RECT overlap{};
+                if (IntersectRects(r, u, overlap)) {
+                    ComposeControlClip(window, static_cast<int>(id), surface);
+                    AlphaBlendRect(surface, overlap.left, overlap.top, Width(overlap), Height(overlap), control->surface,
+                                   overlap.left - r.left, overlap.top - r.top, Width(overlap), Height(overlap), 255);
+                }
+            }
+            RemoveClip(surface);
+        }
+    }
+    RemoveClip(surface);
+    if (partial) ClipTo(surface, u);
+
+    // Embedded forms lie on top of a layered form's picture: a layered window shows no children.
+    if (record && ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+        for (HWND e : record->embeddedForms) {
+            if (e == window || !IsWindowShown(e)) continue;
+            const RECT m = VisibleRectInParent(e);
+            const RECT p = WindowRectRelativeTo(e, window);
+            const RECT q = WindowRectInParent(e);
+            const int sourceX = q.left < 0 ? -q.left : 0;
+            const int sourceY = q.top < 0 ? -q.top : 0;
+            HDC picture = nullptr;
+            if (!partial) {
+                picture = ComposeWindowSurface(e);
+                ReplaceComposedSurface(e, picture);
+            } else {
+                RECT overlap{};
+                if (IntersectRects(p, u, overlap)) {
+                    OffsetRect(&overlap, -p.left, -p.top);
+                    ComposeRequest inner;
+                    inner.update = overlap;
+                    picture = ComposeWindowSurface(e, inner);
+                    ReplaceComposedSurface(e, picture);
+                } else {
+                    picture = SurfaceProperty(e, kComposedSurfaceProperty);
+                }
+            }
+            if (picture) {
+                AlphaBlendRect(surface, p.left + sourceX, p.top + sourceY, Width(m), Height(m), picture, sourceX, sourceY,
+                               Width(m), Height(m), 255);
+            }
+        }
+    }
+    RemoveClip(surface);
+
+    // The kept copy; an embedded form in a layered host has its copy stored by the host's build.
+    if (!inLayeredHost) {
+        if (byControl) {
+            HDC kept = SurfaceProperty(window, kComposedSurfaceProperty);
+            if (!kept) {
+                kept = CreateDibDc(whole);
+                WriteWindowProperty(window, kComposedSurfaceProperty, reinterpret_cast<std::intptr_t>(kept));
+            }
+            BitBlt(kept, u.left, u.top, Width(u), Height(u), surface, u.left, u.top, SRCCOPY);
+        } else {
+            HDC copy = CreateDibDc(whole);
+            BitBlt(copy, 0, 0, width, height, surface, 0, 0, SRCCOPY);
+            ReplaceComposedSurface(window, copy);
+        }
+    }
+    return surface;
+}
