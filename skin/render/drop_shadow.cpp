@@ -91,6 +91,8 @@ void DrawShadowInto(HWND shadow, HDC surface) {
     const int corner = IntProperty(shadow, kShadowCornerProperty);
     const RECT host = ClientRectOf(ReadWindowHandleProperty<HWND>(shadow, kShadowHostProperty));
     const RECT own = ClientRectOf(shadow);
+    // An empty surface still holds the shared stock bitmap: nothing may be drawn into it.
+    if (own.right - own.left < 1 || own.bottom - own.top < 1) return;
 
     GdipGraphics graphics;
     if (!graphics.CreateFromHdc(surface)) return;

@@ -421,3 +421,13 @@ TEST_F(DropShadowTest, TheShownShadowReachesTheScreenWithItsHole) {
     }
     ReleaseDC(nullptr, screen);
 }
+
+TEST_F(DropShadowTest, AnEmptyShadowDrawsNothing) {
+    HWND shadow = CreateDropShadowWindow(nullptr, ShadowSkin(0, 0));
+    ASSERT_NE(shadow, nullptr);
+    RECT rect{};
+    GetWindowRect(shadow, &rect);
+    EXPECT_TRUE(IsRectEmpty(&rect));
+    EXPECT_EQ(presented[shadow].width, 0) << "the surface of an empty window has no picture";
+    DestroyWindow(shadow);
+}
