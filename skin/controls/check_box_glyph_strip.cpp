@@ -1,0 +1,3 @@
+#include "skin/controls/check_box_glyph_strip.h"
+
+ImageStrip checkBoxGlyphStrip;

@@ -1,0 +1,3 @@
+#include "skin/form/forwarded_messages.h"
+
+std::vector<UINT> forwardedMessages;

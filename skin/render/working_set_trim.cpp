@@ -1,0 +1,3 @@
+#include "skin/render/working_set_trim.h"
+
+int skipWorkingSetTrim = 0;
