@@ -25,7 +25,11 @@ HWND MakeDialog() {
     return window;
 }
 
-DWORD WINAPI SleepForever(void*) {
+// Says it runs, then sleeps for good. The test waits for that word before the window ends the
+// thread: a thread ended while it still starts up can die holding the loader lock, and every
+// later library load of the process would then wait forever.
+DWORD WINAPI SleepForever(void* running) {
+    SetEvent(static_cast<HANDLE>(running));
     Sleep(INFINITE);
     return 7;
 }
@@ -74,7 +78,10 @@ TEST_F(LoadDialogTest, OnlyHitMoveOneStartsADrag) {
 
 TEST_F(LoadDialogTest, DestroyEndsTheThreadAndFreesTheImageBytes) {
     HWND window = MakeDialog();
-    HANDLE thread = CreateThread(nullptr, 0, SleepForever, nullptr, 0, nullptr);
+    HANDLE running = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, SleepForever, running, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(running, 30000), WAIT_OBJECT_0);
+    CloseHandle(running);
     HANDLE watched = nullptr;   // our own handle: the window closes the one it was given
     DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &watched, 0, FALSE, DUPLICATE_SAME_ACCESS);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 64);
