@@ -1,0 +1,190 @@
+// The form's window procedure: Win32 messages and the layer's private messages turned into the
+// form's own operations.
+
+#include "skin/form/form_properties.h"
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/form/skin_form.h"
+#include "skin/render/window_property.h"
+
+namespace {
+
+std::int32_t AsInt(HWND window) noexcept {
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
+}
+
+}  // namespace
+
+LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // An attached window's own procedure, as it stands in "Fc_hProc" right now.
+    if (className_.empty()) {
+        auto proc = reinterpret_cast<WNDPROC>(ReadWindowProperty(window, kFormProcProperty));
+        if (proc != nullptr) return CallWindowProcA(proc, window, message, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SkinForm::OnPaintMessage(HWND window, LPARAM lParam) {
+    PAINTSTRUCT paint{};
+    if (fullPaint_) {
+        BeginPaint(window, &paint);
+        if (!settingUp_) {
+            if (lParam == 5) {
+                ComposeAndPaint(window);
+            } else {
+                Paint(window);
+            }
+        }
+        EndPaint(window, &paint);
+        fullPaint_ = 0;
+        return;
+    }
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    GetClippedWindowDC(window, dc);
+    HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
+    if (composed != nullptr) BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
+    EndPaint(window, &paint);
+}
+
+void SkinForm::OnCrossFadeTick(HWND window) {
+    // The cross-fade's own steps come with the background operations; the tick ends the fade
+    // once it has run its course, so nothing outlives it.
+    if (fadeAlpha_ >= 250) {
+        WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
+        WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
+        WriteWindowProperty(window, kFadeAlphaProperty, 0);
+        KillTimer(window, fadeTimer_);
+        DeleteDCIfSet(previousBackground_);
+        previousBackground_ = nullptr;
+    }
+    fadeAlpha_ += 25;
+}
+
+LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto toFocused = [&] {
+        if (focusedId_ > 0) return ForwardToControl(focusedId_, window, message, wParam, lParam);
+        return LRESULT{1};
+    };
+    switch (message) {
+    case WM_CREATE:
+        OnCreate(window);
+        if (createdSubroutine_ != 0) CallSubroutine(createdSubroutine_, {AsInt(window)});
+        break;
+    case WM_DESTROY: {
+        if (CodeAddress destroyed = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::Destroyed)))
+            CallSubroutine(destroyed, {AsInt(window)});
+        if (FormRecord* record = formRegistry.Find(window)) {
+            for (long i = 1; i <= record->controls.Size(); ++i) {
+                ControlRecord& control = *record->controls(i);
+                if (control.containerId != 0 || control.id < 1) continue;
+                ForwardToControl(control.id, window, WM_DESTROY, 0, 0);
+                DeleteDCIfSet(control.surface);
+                control.surface = nullptr;
+            }
+        }
+        // A modal form that goes without WM_CLOSE still gives its owner windows back.
+        if (modal_) ReenableDisabledWindows();
+        break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_HOTKEY:
+    case WM_SETCURSOR:
+        toFocused();
+        break;
+    case WM_PAINT:
+        OnPaintMessage(window, lParam);
+        return 0;
+    case WM_CLOSE:
+        if (OnClose(window, message, wParam, lParam) == 0) return 0;
+        if (className_.empty() && storedProc_ != 0)
+            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+        if (modal_) ReenableDisabledWindows();
+        break;
+    case WM_ERASEBKGND: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        if (ReadWindowProperty(window, kLayeredFormProperty) != 1 && restoreRepaint_) {
+            GetClippedWindowDC(window, dc);
+            HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
+            if (composed != nullptr) BitBlt(dc, 0, 0, width_, height_, composed, 0, 0, SRCCOPY);
+        }
+        return 1;
+    }
+    case WM_SHOWWINDOW:
+        MoveDockedWindows(window, 1);
+        OnShowWindow(window, wParam, lParam);
+        if (wParam != 0) {
+            if (owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1)
+                FollowDropShadow(window, true);
+        } else {
+            FollowDropShadow(window, false);
+        }
+        break;
+    case WM_WINDOWPOSCHANGING: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos != nullptr && pos->cx > 0 && pos->cy > 0) {
+            width_ = pos->cx;
+            height_ = pos->cy;
+        }
+        break;
+    }
+    case WM_NCDESTROY:
+        OnNcDestroy();
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        const UserEvent event = down ? UserEvent::KeyDown : UserEvent::KeyUp;
+        if (CodeAddress subroutine = GetEventSubroutine(static_cast<std::int32_t>(event))) {
+            const std::int32_t modifiers = (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) |
+                                           (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+            if (CallSubroutine(subroutine, {AsInt(window), static_cast<std::int32_t>(wParam), modifiers}) == 0)
+                return 0;
+        }
+        // Tab moves the focus once the keyboard-focus operations are part of the form.
+        if (toFocused() == 0) return 0;
+        break;
+    }
+    case WM_TIMER:
+        if (fadeTimer_ != 0 && wParam == fadeTimer_) OnCrossFadeTick(window);
+        break;
+    case WM_EXITSIZEMOVE:
+        backgroundPress_ = 0;
+        break;
+    case WM_IME_CHAR:
+        if (focusedId_ > 0) {
+            toFocused();
+            return 1;
+        }
+        break;
+    case kFocusControlMessage:
+        // Moving the focus between controls comes with the keyboard-focus operations.
+        return 0;
+    case kGetFormBackColorMessage:
+        return backgroundColour_;
+    case kGetFormBackAlphaMessage:
+        return backgroundAlpha_;
+    case kGetFocusedIdMessage:
+        return focusedId_;
+    case kRefreshMessage:
+        fullPaint_ = 1;
+        return 0;
+    case kGetHoveredIdMessage:
+        return hoveredId_;
+    case kReadFocusedIdMessage:
+        return focusedId_;
+    case kWriteFocusedIdMessage:
+        focusedId_ = static_cast<int>(wParam);
+        break;
+    default:
+        break;
+    }
+    return DefaultPath(window, message, wParam, lParam);
+}
