@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/values.h"
+#include "platform/window_thread.h"
 #include "skin/form/background_image.h"
 #include "skin/form/form_compositor.h"
 #include "skin/form/form_properties.h"
@@ -428,7 +429,14 @@ void SkinForm::Paint(HWND window) {
 }
 
 void SkinForm::Present(bool redraw) {
-    if (window_ == nullptr) return;
+    HWND window = window_;
+    if (window == nullptr) return;
+    // Surfaces belong to the window's thread: a call from elsewhere runs there, or not at all
+    // once the window is gone.
+    if (!IsWindowThread(window)) {
+        RunOnWindowThread(window, [this, redraw] { Present(redraw); });
+        return;
+    }
     if (redraw) Redraw(0, 1);
     if (ReadWindowProperty(window_, kFirstShowDoneProperty) == 0 && showAnimation_ == 0) {
         firstShowPending_ = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "resources/embedded.h"
 #include "skin/form/form_properties.h"
@@ -383,6 +385,27 @@ TEST(SkinFormWindowProc, HidingDeletesTheBackgroundLayerOnceAndShowingRebuildsIt
     EXPECT_NE(ReadWindowProperty(window, kBackgroundLayerProperty), 0);
     EXPECT_EQ(LiveSurfaceCount(), live);
     DestroyWindow(window);
+}
+
+TEST(SkinFormWindowProc, PresentFromAnotherThreadRunsOnTheWindowsThread) {
+    const int baseline = LiveSurfaceCount();
+    SkinForm form;
+    HWND window = form.Create();
+    ASSERT_NE(window, nullptr);
+    PumpFor(100);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) form.Present();
+        done = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 60000));
+    worker.join();
+    DestroyWindow(window);
+    EXPECT_EQ(LiveSurfaceCount(), baseline);
+    // With the window gone, a call from another thread does nothing.
+    std::thread late([&] { form.Present(); });
+    late.join();
+    EXPECT_EQ(LiveSurfaceCount(), baseline);
 }
 
 // ---- Teardown ----
