@@ -331,6 +331,90 @@ TEST(SkinFormModalLoop, WmQuitEndsTheLoopAndIsConsumed) {
     EXPECT_EQ(form.Window(), nullptr);
 }
 
+LRESULT CALLBACK RefuseFormWindows(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        char name[64] = {};
+        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (std::string(name).rfind("hbfcWindow_", 0) == 0) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(SkinFormModalLoop, AModalFormWhoseWindowIsRefusedGivesBackWhatItTook) {
+    PlainWindow owner(10, 10, 300, 200);
+    SkinForm form;
+    const int index = NextFormIndex();
+    HHOOK hook = SetWindowsHookExA(WH_CBT, &RefuseFormWindows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    HWND window = form.Create({.owner = owner.window, .modal = 1});
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(form.Window(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner.window));
+    EXPECT_TRUE(form.DisabledWindows().empty());
+    EXPECT_EQ(formRegistry.Record(index).free, 1);
+    EXPECT_EQ(formRegistry.Record(index).windowProc, 0u);
+    EXPECT_EQ(form.GetId(), 0);
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof info;
+    EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), ("hbfcWindow_" + std::to_string(index)).c_str(), &info));
+
+    // The object and the index serve the next form.
+    HWND again = form.Create();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(form.GetId(), index);
+    DestroyWindow(again);
+}
+
+TEST(SkinFormCreate, ADockedFormIsPlacedFromItsOwnerFormAndFreesItsDockRecord) {
+    SkinForm ownerForm;
+    HWND owner = ownerForm.Create({.x = 100, .y = 80, .width = 300, .height = 200});
+    ASSERT_NE(owner, nullptr);
+    FormRecord& ownerRecord = formRegistry.Record(ownerForm.GetId());
+
+    SkinForm docked;
+    HWND window = docked.Create({.owner = owner, .x = 10, .y = 20, .width = 50, .height = 40, .dock = 1});
+    ASSERT_NE(window, nullptr);
+    RECT rect = WindowRect(window);
+    EXPECT_EQ(rect.left, 110);
+    EXPECT_EQ(rect.top, 100);
+    ASSERT_EQ(ownerRecord.dockedWindows.Size(), 1);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->window, window);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->free, 0);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->xOffset, 10);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->yOffset, 20);
+
+    DestroyWindow(window);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->free, 1);
+
+    SkinForm next;
+    HWND nextWindow = next.Create({.owner = owner, .x = 5, .y = 6, .dock = 1});
+    ASSERT_NE(nextWindow, nullptr);
+    EXPECT_EQ(ownerRecord.dockedWindows.Size(), 1);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->window, nextWindow);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->free, 0);
+    DestroyWindow(nextWindow);
+    DestroyWindow(owner);
+}
+
+TEST(SkinFormWindowProc, PaintWhileSettingUpOnlyValidatesAndClearsTheFullPaintFlag) {
+    // A plain form is set up inside WM_CREATE; a refresh then paints the whole form once.
+    SkinForm form;
+    HWND window = form.Create({.layered = 0});
+    ASSERT_NE(window, nullptr);
+    PumpFor(100);
+    SendMessageA(window, kRefreshMessage, 0, 0);
+    EXPECT_EQ(form.FullPaint(), 1);
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_EQ(SendMessageA(window, WM_PAINT, 0, 0), 0);
+    EXPECT_EQ(form.FullPaint(), 0);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_EQ(ReadWindowProperty(window, kFirstShowDoneProperty), 1);
+    DestroyWindow(window);
+}
+
 // ---- Window procedure ----
 
 TEST(SkinFormWindowProc, PrivateMessageAnswers) {
