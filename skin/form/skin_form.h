@@ -22,6 +22,7 @@
 // FormMessage and ControlMessage numbers answered by a form's window procedure.
 inline constexpr UINT kHostFormCreatedMessage = 1077;
 inline constexpr UINT kHostFormDestroyedMessage = 1078;
+inline constexpr UINT kHostFormPositionChangedMessage = 1080;
 inline constexpr UINT kFocusControlMessage = 1160;
 inline constexpr UINT kGetFormBackColorMessage = 1163;
 inline constexpr UINT kGetFormBackAlphaMessage = 1164;
@@ -149,6 +150,12 @@ public:
     std::int32_t TitleShadowColour() const noexcept { return titleShadowColour_; }
     MethodCallbackCache& CallbackCache() noexcept { return callbackCache_; }
     void SetCloseQueryHandler(CodeAddress subroutine) noexcept { closeQuery_ = subroutine; }
+    void SetSizeChangingHandler(CodeAddress subroutine) noexcept { sizeChanging_ = subroutine; }
+    void SetPositionChangingHandler(CodeAddress subroutine) noexcept { positionChanging_ = subroutine; }
+    int IsMaximized() const noexcept { return maximized_; }
+    int IsMinimized() const noexcept { return minimized_; }
+    int LastWidth() const noexcept { return width_; }
+    int LastHeight() const noexcept { return height_; }
 
 private:
     void ResetFields();
@@ -160,6 +167,10 @@ private:
     LRESULT DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaintMessage(HWND window, LPARAM lParam);
     void OnCrossFadeTick(HWND window);
+    void OnPositionChanging(HWND window, WINDOWPOS* pos);
+    void OnPositionChanged(HWND window, const WINDOWPOS* pos);
+    void OnSizeMessage(HWND window);
+    void OnMinMaxInfo(MINMAXINFO* info);
 
     // Fields in the form's order; every one is 0 in a form without a window unless noted.
     MethodCallbackCache callbackCache_;

@@ -62,6 +62,106 @@ void SkinForm::OnCrossFadeTick(HWND window) {
     fadeAlpha_ += 25;
 }
 
+void SkinForm::OnPositionChanging(HWND window, WINDOWPOS* pos) {
+    if (pos == nullptr || pos->cx <= 0 || pos->cy <= 0) return;
+    const bool sizeChanged = pos->cx != width_ || pos->cy != height_;
+    if (pos->y < 0 && captionDrag_) {
+        RECT client{};
+        GetClientRect(window, &client);
+        pos->cy = client.bottom;
+    }
+    width_ = pos->cx;
+    height_ = pos->cy;
+    if (sizeChanged && IsWindowShown(window)) {
+        if (sizeChanging_ != 0) CallSubroutine(sizeChanging_, {AsInt(window), pos->cx, pos->cy});
+        // Embedded forms rebuild here only in a form host; they come with the embedding operations.
+        if (!embedded_) Redraw(0, 0);
+    } else if (positionChanging_ != 0) {
+        CallSubroutine(positionChanging_, {AsInt(window), pos->x, pos->y});
+    }
+}
+
+void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
+    if (pos == nullptr) return;
+    int originLeft = 0, originTop = 0;
+    if (owner_ != nullptr && dock_) {
+        RECT ownerRect{};
+        GetWindowRect(owner_, &ownerRect);
+        originLeft = ownerRect.left;
+        originTop = ownerRect.top;
+        const int ownerIndex = formRegistry.IndexOfWindow(owner_);
+        if (ReadWindowProperty(owner_, kIsFormProperty) == 1 && ownerIndex >= 1 && dockIndex_ >= 1) {
+            FormRecord& ownerRecord = formRegistry.Record(ownerIndex);
+            if (dockIndex_ <= ownerRecord.dockedWindows.Size()) {
+                ownerRecord.dockedWindows(dockIndex_)->xOffset = pos->x - originLeft;
+                ownerRecord.dockedWindows(dockIndex_)->yOffset = pos->y - originTop;
+            }
+        } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0 && backgroundPress_) {
+            SendMessageA(owner_, kHostFormPositionChangedMessage,
+                         static_cast<WPARAM>(((pos->y - originTop) << 16) | ((pos->x - originLeft) & 0xFFFF)),
+                         reinterpret_cast<LPARAM>(window));
+        }
+    }
+    ElementBounds bounds;
+    bounds.formX = pos->x;
+    bounds.formY = pos->y;
+    bounds.left = pos->x - originLeft;
+    bounds.top = pos->y - originTop;
+    bounds.width = pos->cx;
+    bounds.height = pos->cy;
+    SetBounds(bounds);
+    MoveDockedWindows(window, 0);
+    FollowDropShadow(window);
+}
+
+void SkinForm::OnSizeMessage(HWND window) {
+    // Title layout, the rounded region and the title toolbar come with their own operations.
+    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+        if (IsWindowShown(window)) {
+            fullPaint_ = 1;
+            PostMessageA(window, WM_PAINT, 0, 0);
+        }
+        return;
+    }
+    if (!embedded_ && IsWindowShown(window)) {
+        fullPaint_ = 1;
+        if (FormRecord* record = formRegistry.Find(window)) {
+            for (HWND e : record->embeddedForms) {
+                if (!IsWindowVisible(e)) continue;
+                if (restoreRepaint_) {
+                    if (GetParent(e) == window) RepaintChildWindows(e, true);
+                } else {
+                    SendMessageA(e, kRefreshMessage, 0, 0);
+                    InvalidateRect(e, nullptr, FALSE);
+                }
+            }
+        }
+        restoreRepaint_ = 0;
+        if (settingUp_) {
+            settingUp_ = 0;
+            PostMessageA(window, WM_PAINT, 0, 0);
+        }
+    }
+}
+
+void SkinForm::OnMinMaxInfo(MINMAXINFO* info) {
+    if (info == nullptr) return;
+    if (maximized_) {
+        RECT work{};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        const LONG w = work.right - work.left;
+        const LONG h = work.bottom - work.top;
+        info->ptMaxPosition = {work.left, work.top};
+        info->ptMaxSize = {w, h};
+        info->ptMinTrackSize = {minWidth_, minHeight_};
+        info->ptMaxTrackSize = {w, h};
+    } else if (sizeLimits_) {
+        info->ptMinTrackSize = {minWidth_, minHeight_};
+        info->ptMaxTrackSize = {maxWidth_, maxHeight_};
+        info->ptMaxSize = {maxWidth_, maxHeight_};
+    }
+}
+
 LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto toFocused = [&] {
         if (focusedId_ > 0) return ForwardToControl(focusedId_, window, message, wParam, lParam);
@@ -125,14 +225,61 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             FollowDropShadow(window, false);
         }
         break;
-    case WM_WINDOWPOSCHANGING: {
-        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (pos != nullptr && pos->cx > 0 && pos->cy > 0) {
-            width_ = pos->cx;
-            height_ = pos->cy;
+    case WM_WINDOWPOSCHANGING:
+        OnPositionChanging(window, reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_WINDOWPOSCHANGED:
+        OnPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
+        break;
+    case WM_SIZE:
+        OnSizeMessage(window);
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == 0) {
+            if (focusedId_ > 0) ForwardToControl(focusedId_, window, WM_KILLFOCUS, wParam, lParam);
+            if (CodeAddress lost = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::LostFocus)))
+                CallSubroutine(lost, {AsInt(window)});
+        } else {
+            if (focusedId_ > 0) {
+                SetFocus(window);
+                ForwardToControl(focusedId_, window, WM_SETFOCUS, wParam, lParam);
+            }
+            if (CodeAddress got = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::GotFocus)))
+                CallSubroutine(got, {AsInt(window)});
         }
         break;
-    }
+    case WM_QUERYOPEN:
+        minimized_ = 0;
+        maximized_ = maximizedBeforeMinimize_;
+        if (!embedded_) {
+            restoreRepaint_ = 1;
+            if (FormRecord* record = formRegistry.Find(window)) {
+                for (HWND embeddedForm : record->embeddedForms)
+                    if (IsWindowVisible(embeddedForm)) PostMessageA(embeddedForm, WM_PAINT, 0, 0);
+            }
+        }
+        FollowDropShadow(window, true);
+        break;
+    case WM_GETMINMAXINFO:
+        OnMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
+    case WM_SYSCOMMAND:
+        // The title toolbar's maximize item follows once forms have title buttons.
+        if (wParam == SC_MAXIMIZE) {
+            minimized_ = 0;
+            maximized_ = 1;
+            FollowDropShadow(window, false);
+        } else if (wParam == SC_RESTORE) {
+            minimized_ = 0;
+            maximized_ = maximizedBeforeMinimize_;
+            FollowDropShadow(window, true);
+        } else if (wParam == SC_MINIMIZE) {
+            maximizedBeforeMinimize_ = maximized_;
+            minimized_ = 1;
+            maximized_ = 0;
+            FollowDropShadow(window, false);
+        }
+        break;
     case WM_NCDESTROY:
         OnNcDestroy();
         break;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "resources/embedded.h"
 #include "skin/form/form_properties.h"
@@ -398,7 +399,7 @@ TEST(SkinFormCreate, ADockedFormIsPlacedFromItsOwnerFormAndFreesItsDockRecord) {
     DestroyWindow(owner);
 }
 
-TEST(SkinFormWindowProc, PaintWhileSettingUpOnlyValidatesAndClearsTheFullPaintFlag) {
+TEST(SkinFormWindowProc, ARefreshedPlainFormPaintsWholeOnceAndClearsTheFullPaintFlag) {
     // A plain form is set up inside WM_CREATE; a refresh then paints the whole form once.
     SkinForm form;
     HWND window = form.Create({.layered = 0});
@@ -490,6 +491,95 @@ TEST(SkinFormWindowProc, PresentFromAnotherThreadRunsOnTheWindowsThread) {
     std::thread late([&] { form.Present(); });
     late.join();
     EXPECT_EQ(LiveSurfaceCount(), baseline);
+}
+
+std::vector<std::vector<std::int32_t>> sizeCalls, positionCalls;
+std::int32_t __stdcall SizeChanging(std::int32_t w, std::int32_t cx, std::int32_t cy) {
+    sizeCalls.push_back({w, cx, cy});
+    return 1;
+}
+std::int32_t __stdcall PositionChanging(std::int32_t w, std::int32_t x, std::int32_t y) {
+    positionCalls.push_back({w, x, y});
+    return 1;
+}
+
+TEST(SkinFormWindowProc, PositionChangingCallsTheSizeOrThePositionSubroutine) {
+    SkinForm form;
+    HWND window = form.Create({.width = 200, .height = 100});
+    ASSERT_NE(window, nullptr);
+    form.SetSizeChangingHandler(reinterpret_cast<CodeAddress>(&SizeChanging));
+    form.SetPositionChangingHandler(reinterpret_cast<CodeAddress>(&PositionChanging));
+    sizeCalls.clear();
+    positionCalls.clear();
+    const std::int32_t w = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
+
+    WINDOWPOS noSize{window, nullptr, 5, 6, 0, 0, SWP_NOSIZE};
+    SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&noSize));
+    EXPECT_TRUE(sizeCalls.empty());
+    EXPECT_TRUE(positionCalls.empty());
+
+    WINDOWPOS sameSize{window, nullptr, 5, 6, 200, 100, 0};
+    SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&sameSize));
+    ASSERT_EQ(positionCalls.size(), 1u);
+    EXPECT_EQ(positionCalls[0], (std::vector<std::int32_t>{w, 5, 6}));
+    EXPECT_TRUE(sizeCalls.empty());
+
+    WINDOWPOS bigger{window, nullptr, 5, 6, 240, 110, 0};
+    SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&bigger));
+    ASSERT_EQ(sizeCalls.size(), 1u);
+    EXPECT_EQ(sizeCalls[0], (std::vector<std::int32_t>{w, 240, 110}));
+    EXPECT_EQ(form.LastWidth(), 240);
+    EXPECT_EQ(form.LastHeight(), 110);
+
+    // A hidden window whose size changes gets the position subroutine.
+    ShowWindow(window, SW_HIDE);
+    positionCalls.clear();
+    WINDOWPOS hidden{window, nullptr, 1, 2, 300, 120, 0};
+    SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&hidden));
+    EXPECT_EQ(positionCalls.size(), 1u);
+    EXPECT_EQ(sizeCalls.size(), 1u);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormWindowProc, PositionChangedKeepsTheElementBounds) {
+    SkinForm form;
+    HWND window = form.Create();
+    ASSERT_NE(window, nullptr);
+    WINDOWPOS pos{window, nullptr, 7, 9, 100, 50, 0};
+    SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(form.Left(), 7);
+    EXPECT_EQ(form.Top(), 9);
+    EXPECT_EQ(form.Width(), 100);
+    EXPECT_EQ(form.Height(), 50);
+    EXPECT_EQ(form.GetFormX(), 7);
+    EXPECT_EQ(form.GetFormY(), 9);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormWindowProc, MaximizeMinimizeAndRestoreFlagsAndTheMaximizedSizeLimits) {
+    SkinForm form;
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(form.IsMaximized(), 1);
+
+    MINMAXINFO info{};
+    SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(info.ptMaxPosition.x, work.left);
+    EXPECT_EQ(info.ptMaxPosition.y, work.top);
+    EXPECT_EQ(info.ptMaxSize.x, work.right - work.left);
+    EXPECT_EQ(info.ptMaxSize.y, work.bottom - work.top);
+    EXPECT_EQ(info.ptMaxTrackSize.x, work.right - work.left);
+
+    SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(form.IsMinimized(), 1);
+    EXPECT_EQ(form.IsMaximized(), 0);
+    SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_EQ(form.IsMinimized(), 0);
+    EXPECT_EQ(form.IsMaximized(), 1);
+    DestroyWindow(window);
 }
 
 // ---- Teardown ----
