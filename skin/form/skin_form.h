@@ -154,6 +154,7 @@ public:
     void SetPositionChangingHandler(CodeAddress subroutine) noexcept { positionChanging_ = subroutine; }
     int IsMaximized() const noexcept { return maximized_; }
     int IsMinimized() const noexcept { return minimized_; }
+    int MouseTracking() const noexcept { return mouseTracking_; }
     int LastWidth() const noexcept { return width_; }
     int LastHeight() const noexcept { return height_; }
 

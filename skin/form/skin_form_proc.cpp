@@ -302,6 +302,23 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER:
         if (fadeTimer_ != 0 && wParam == fadeTimer_) OnCrossFadeTick(window);
         break;
+    case WM_MOUSEHOVER:
+        mouseTracking_ = 1;
+        if (classCursor_ != nullptr &&
+            reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(window, GCL_HCURSOR))) != classCursor_)
+            SetClassLongA(window, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(classCursor_)));
+        // Hover events of the form come with its settings operations.
+        break;
+    case WM_MOUSELEAVE:
+        mouseTracking_ = 0;
+        backgroundPress_ = 0;
+        if (FormRecord* record = formRegistry.Find(window)) {
+            if (record->mouseHolder > 0) ForwardToControl(record->mouseHolder, window, message, wParam, lParam);
+        }
+        ReleaseMouseControl(window);
+        hoveredId_ = 0;
+        // Leave events and hover updates of controls come with the mouse-input operations.
+        break;
     case WM_EXITSIZEMOVE:
         backgroundPress_ = 0;
         break;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -579,6 +581,93 @@ TEST(SkinFormWindowProc, MaximizeMinimizeAndRestoreFlagsAndTheMaximizedSizeLimit
     SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_EQ(form.IsMinimized(), 0);
     EXPECT_EQ(form.IsMaximized(), 1);
+    DestroyWindow(window);
+}
+
+// A windowless control that records what reaches it and answers a chosen value.
+class RecordingControl : public SkinElement {
+public:
+    LRESULT HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM) override {
+        received.push_back({message, wParam});
+        return answer;
+    }
+    std::vector<std::pair<UINT, WPARAM>> received;
+    LRESULT answer = 1;
+};
+
+// Gives the form one control slot (id 1) whose message entry reaches `control`.
+void RegisterRecordingControl(HWND window, RecordingControl& control) {
+    FormRecord& record = *formRegistry.Find(window);
+    auto slot = std::make_unique<ControlRecord>();
+    slot->id = 1;
+    record.controls.Append(std::move(slot));
+    for (int kind = 0; kind < kControlEntryKinds; ++kind) {
+        record.entryPoints[kind].Append(kind == static_cast<int>(ControlEntry::Message) ? control.MakeMessageThunk() : 0);
+    }
+}
+
+std::int32_t keyDownAnswer = 1;
+std::vector<std::int32_t> keyDownArguments;
+std::int32_t __stdcall KeyDown(std::int32_t w, std::int32_t key, std::int32_t modifiers) {
+    keyDownArguments = {w, key, modifiers};
+    return keyDownAnswer;
+}
+
+TEST(SkinFormWindowProc, KeysReachTheFocusedControlUnlessTheKeySubroutineConsumesThem) {
+    SkinForm form;
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    RecordingControl control;
+    RegisterRecordingControl(window, control);
+    form.SetKeyDownHandler(reinterpret_cast<CodeAddress>(&KeyDown));
+
+    // No focused control: the key goes the default way.
+    keyDownAnswer = 1;
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(control.received.empty());
+    EXPECT_EQ(keyDownArguments[1], 'A');
+
+    SendMessageA(window, kWriteFocusedIdMessage, 1, 0);
+    control.answer = 0;
+    EXPECT_EQ(SendMessageA(window, WM_KEYDOWN, 'B', 0), 0);
+    ASSERT_EQ(control.received.size(), 1u);
+    EXPECT_EQ(control.received[0], (std::pair<UINT, WPARAM>{WM_KEYDOWN, 'B'}));
+
+    // A KeyDown subroutine answering 0 keeps the key from the control.
+    keyDownAnswer = 0;
+    EXPECT_EQ(SendMessageA(window, WM_KEYDOWN, 'C', 0), 0);
+    EXPECT_EQ(control.received.size(), 1u);
+
+    // WM_IME_CHAR with a focused control answers 1.
+    EXPECT_EQ(SendMessageA(window, WM_IME_CHAR, 0x41, 0), 1);
+    EXPECT_EQ(control.received.back().first, static_cast<UINT>(WM_IME_CHAR));
+    // Characters go to the focused control too.
+    SendMessageA(window, WM_CHAR, 'x', 0);
+    EXPECT_EQ(control.received.back(), (std::pair<UINT, WPARAM>{WM_CHAR, 'x'}));
+
+    // Teardown frees the control's entry point with the record.
+    const MethodThunk entry = formRegistry.Find(window)->Entries(ControlEntry::Message)(1);
+    DestroyWindow(window);
+    EXPECT_TRUE(IsThunkReleased(entry));
+    keyDownAnswer = 1;
+}
+
+TEST(SkinFormWindowProc, MouseLeaveClearsTrackingHoverAndTheControlHoldingTheMouse) {
+    SkinForm form;
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    RecordingControl control;
+    RegisterRecordingControl(window, control);
+    SendMessageA(window, WM_MOUSEHOVER, 0, 0);
+    EXPECT_EQ(form.MouseTracking(), 1);
+    formRegistry.Find(window)->mouseHolder = 1;
+    form.SetHoveredId(1);
+    SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(form.MouseTracking(), 0);
+    EXPECT_EQ(form.HoveredId(), 0);
+    EXPECT_EQ(formRegistry.Find(window)->mouseHolder, 0);
+    ASSERT_FALSE(control.received.empty());
+    EXPECT_EQ(control.received.back().first, static_cast<UINT>(WM_MOUSELEAVE));
     DestroyWindow(window);
 }
 
