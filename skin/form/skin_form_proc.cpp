@@ -281,7 +281,36 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case WM_NCDESTROY:
+        if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
+            SendMessageA(owner_, kRefreshMessage, 0, 0);
+            PostMessageA(owner_, WM_PAINT, 0, 0);
+        }
         OnNcDestroy();
+        break;
+    case WM_MOVE:
+        // The form's Moved event comes with the mouse-input operations.
+        if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
+            if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
+                SendMessageA(owner_, kRefreshMessage, 0, 0);
+                PostMessageA(owner_, WM_PAINT, 0, 0);
+            } else {
+                fullPaint_ = 1;
+                InvalidateRect(window, nullptr, FALSE);
+                NotifyEmbeddedForms(window);
+            }
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!mouseTracking_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window, 1};
+            TrackMouseEvent(&track);
+        }
+        // Hovered controls, sizing cursors and dragging come with the mouse-input operations.
+        break;
+    case WM_LBUTTONUP:
+        if (storedProc_ != 0 && storedProc_ != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
+            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+        backgroundPress_ = 0;
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

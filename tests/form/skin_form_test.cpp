@@ -671,6 +671,16 @@ TEST(SkinFormWindowProc, MouseLeaveClearsTrackingHoverAndTheControlHoldingTheMou
     DestroyWindow(window);
 }
 
+TEST(SkinFormWindowProc, LeftButtonUpPutsTheStoredProcedureBackIntoTheProperty) {
+    SkinForm form;
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    WriteWindowProperty(window, kFormProcProperty, 0x1234);
+    SendMessageA(window, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)), form.StoredWindowProc());
+    DestroyWindow(window);
+}
+
 // ---- Teardown ----
 
 TEST(SkinFormTeardown, LeavesNoSurfaceTimerOrEntryPointAndResetsTheForm) {
