@@ -1,0 +1,260 @@
+#pragma once
+// A form of the user-interface layer: one real borderless Win32 window drawn entirely by the
+// layer, with windowless controls inside. The form owns a FormRecord of the process registry
+// while it has a window, a window class of its own ("hbfcWindow_" + its registry index) when it
+// made the window itself, and the window procedure entry point through which Windows reaches
+// WindowProc. When the window receives WM_NCDESTROY the form lets go of all of it and is
+// reset, so the same object can make a new window later.
+//
+// Every operation runs on the thread that owns the form's window.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/values.h"
+#include "skin/form/method_thunk.h"
+#include "skin/form/skin_element.h"
+#include "skin/render/nine_slice_image.h"
+
+// FormMessage and ControlMessage numbers answered by a form's window procedure.
+inline constexpr UINT kHostFormCreatedMessage = 1077;
+inline constexpr UINT kHostFormDestroyedMessage = 1078;
+inline constexpr UINT kHostFormPositionChangedMessage = 1080;
+inline constexpr UINT kFocusControlMessage = 1160;
+inline constexpr UINT kGetFormBackColorMessage = 1163;
+inline constexpr UINT kGetFormBackAlphaMessage = 1164;
+inline constexpr UINT kGetFocusedIdMessage = 1165;
+inline constexpr UINT kGetHoveredIdMessage = 1184;
+
+// Window properties a form writes on its window at set-up.
+inline constexpr const char* kFormProcProperty = "Fc_hProc";         // procedure for unhandled messages
+inline constexpr const char* kClassCursorProperty = "Ck_YGbzz";      // the class cursor at set-up
+inline constexpr const char* kNoticeHostProperty = "Hw_lbID";        // a window that wants form notices
+inline constexpr const char* kFirstShowDoneProperty = "Fc_Ckscxswc";  // 1 once the form was first shown
+
+// The identifier of the background cross-fade timer.
+inline constexpr UINT_PTR kCrossFadeTimer = 768;
+
+// Windows colour meaning "no background colour".
+inline constexpr std::int32_t kNoColour = -1;
+
+// The arguments of SkinForm::Create; each value is the default an omitted argument takes.
+struct FormCreateOptions {
+    HWND owner = nullptr;              // kept only when it is a window; centring reference
+    std::optional<int> x{}, y{};       // absent: centred on the owner or the work-area size
+    int width = 420;
+    int height = 300;
+    int visible = 1;                   // a modal form is always visible
+    Text title{};
+    Bytes frameImage{};                // background (frame) image
+    int backgroundLayout = 0;          // kept only with a frame image
+    std::int32_t backgroundColour = kNoColour;
+    int backgroundAlpha = 255;
+    int movable = 1;
+    int resizable = 0;
+    int clickThrough = 0;              // WS_EX_TRANSPARENT
+    int dock = 0;                      // kept only with an owner
+    int layered = 1;                   // WS_EX_LAYERED
+    int modal = 0;
+    CodeAddress createdSubroutine = 0; // called with [window] after the window's set-up
+    const NineSliceImage* skin = nullptr;   // copied; its border width is the frame inset
+    int border = 0;
+    std::int32_t borderColour = 0;
+    int roundCorners = 0;
+    int showAnimation = 0;
+    int closeAnimation = 0;
+    int showTitle = 1;
+    Bytes iconImage{};
+    int topmost = 0;                   // WS_EX_TOPMOST
+    int taskbarButton = 1;             // 1: WS_EX_APPWINDOW, 0: WS_EX_TOOLWINDOW
+    int titleButtons = 0;              // TitleButton flags
+    int titleStrip = 0;
+    int borderOnEdge = 0;
+};
+
+// The window styles Create gives a form.
+inline constexpr DWORD kFormStyleVisible = 0x920A0000;
+inline constexpr DWORD kFormStyleHidden = 0x820A0000;
+inline constexpr DWORD kFormStyleModal = 0x920A0040;
+
+class SkinForm : public SkinElement {
+public:
+    SkinForm() { Init(); }
+    SkinForm(const SkinForm&) = delete;
+    SkinForm& operator=(const SkinForm&) = delete;
+    ~SkinForm() override;
+
+    // The form's own initialiser: an empty callback cache and an empty background-layer list,
+    // the title font of a form without a window.
+    void Init();
+
+    // Makes a new window for the form and answers it; 0 when the form has a window already (it
+    // is left alone) or no window could be made. A modal form runs its modal loop, so the call
+    // returns only once the window is gone.
+    HWND Create(const FormCreateOptions& options = {});
+
+    // The window procedure of the form (reached through its entry point in the FormRecord).
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return HandleMessage(window, message, wParam, lParam);
+    }
+
+    // WM_CREATE set-up of a new window: window properties, registry record, title font, docking
+    // and the first background layer.
+    void OnCreate(HWND window);
+    // The message loop of a modal form: runs until the form's window is gone (at the first empty
+    // queue after it) or WM_QUIT arrives, which it consumes.
+    void RunModal();
+    // WM_SHOWWINDOW: tells the controls and releases or rebuilds the painted background.
+    void OnShowWindow(HWND window, WPARAM shown, LPARAM lParam);
+    // WM_NCDESTROY: releases timers, surfaces, entry points and the FormRecord and resets the form.
+    void OnNcDestroy();
+
+    // Composes the form and puts it on screen (redraw: rebuild the background layer first).
+    void Present(bool redraw = true);
+    // Rebuilds the background-layer surface; with present set, the form is then shown.
+    void Redraw(std::optional<int> present = std::nullopt, std::optional<int> redrawControls = std::nullopt);
+    // WM_PAINT work: the first show, then compose and present.
+    void Paint(HWND window);
+    void ComposeAndPaint(HWND window);
+    // The form's WM_CLOSE work; 0 refuses the close.
+    int OnClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // ---- Read access for the layer and tests ----
+    HWND Window() const noexcept { return window_; }
+    HWND Owner() const noexcept { return owner_; }
+    const Text& ClassName() const noexcept { return className_; }
+    CodeAddress StoredWindowProc() const noexcept { return storedProc_; }
+    int FrameInset() const noexcept { return frameInset_; }
+    std::int32_t BackgroundColour() const noexcept { return backgroundColour_; }
+    int BackgroundAlpha() const noexcept { return backgroundAlpha_; }
+    int IsLayered() const noexcept { return layered_; }
+    int IsModal() const noexcept { return modal_; }
+    int FirstShowPending() const noexcept { return firstShowPending_; }
+    int FullPaint() const noexcept { return fullPaint_; }
+    int FocusedId() const noexcept { return focusedId_; }
+    int HoveredId() const noexcept { return hoveredId_; }
+    void SetHoveredId(int id) noexcept { hoveredId_ = id; }
+    HDC BackgroundSurface() const noexcept { return backgroundSurface_; }
+    HDC PictureSurface() const noexcept { return pictureSurface_; }
+    UINT_PTR FadeTimer() const noexcept { return fadeTimer_; }
+    const std::vector<HWND>& DisabledWindows() const noexcept { return disabledWindows_; }
+    const Text& TitleFace() const noexcept { return titleFace_; }
+    std::int32_t TitleColour() const noexcept { return titleColour_; }
+    int TitleSize() const noexcept { return titleSize_; }
+    int TitleStyle() const noexcept { return titleStyle_; }
+    int TitleShadow() const noexcept { return titleShadow_; }
+    std::int32_t TitleShadowColour() const noexcept { return titleShadowColour_; }
+    MethodCallbackCache& CallbackCache() noexcept { return callbackCache_; }
+    void SetCloseQueryHandler(CodeAddress subroutine) noexcept { closeQuery_ = subroutine; }
+    void SetSizeChangingHandler(CodeAddress subroutine) noexcept { sizeChanging_ = subroutine; }
+    void SetPositionChangingHandler(CodeAddress subroutine) noexcept { positionChanging_ = subroutine; }
+    int IsMaximized() const noexcept { return maximized_; }
+    int IsMinimized() const noexcept { return minimized_; }
+    int MouseTracking() const noexcept { return mouseTracking_; }
+    int LastWidth() const noexcept { return width_; }
+    int LastHeight() const noexcept { return height_; }
+
+private:
+    void ResetFields();
+    void ReleaseBackgroundLayers() noexcept;
+    void SetBackgroundPicture(const Bytes& image);
+    void ReenableDisabledWindows() noexcept;
+    void SetFormTitleFont(const Text& face, std::int32_t colour, int size, int style, int shadow,
+                          std::int32_t shadowColour);
+    LRESULT DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaintMessage(HWND window, LPARAM lParam);
+    void OnCrossFadeTick(HWND window);
+    void OnPositionChanging(HWND window, WINDOWPOS* pos);
+    void OnPositionChanged(HWND window, const WINDOWPOS* pos);
+    void OnSizeMessage(HWND window);
+    void OnMinMaxInfo(MINMAXINFO* info);
+
+    // Fields in the form's order; every one is 0 in a form without a window unless noted.
+    MethodCallbackCache callbackCache_;
+    std::vector<int> backgroundLayers_;   // the layer list stays empty until layers can be added
+    HWND owner_ = nullptr;
+    HWND window_ = nullptr;
+    int maximizedBeforeMinimize_ = 0;
+    int maximized_ = 0;
+    int minimized_ = 0;
+    CodeAddress storedProc_ = 0;
+    Bytes frameImage_;
+    int backgroundLayout_ = 0;
+    int frameHasMarkers_ = 0;
+    NineSliceImage frameSkin_;
+    std::int32_t backgroundColour_ = 0;
+    int backgroundAlpha_ = 0;
+    HDC backgroundSurface_ = nullptr;
+    HDC composedSurface_ = nullptr;
+    int previousHoveredId_ = 0;
+    int hoveredId_ = 0;
+    int focusedId_ = 0;
+    int mouseTracking_ = 0;
+    int resizable_ = 0;
+    std::int32_t borderColour_ = 0;
+    int movable_ = 0;
+    int frameInset_ = 0;
+    int dock_ = 0;
+    int dockIndex_ = 0;
+    Text titleFace_;
+    std::int32_t titleColour_ = 0;
+    int titleSize_ = 0;
+    int titleStyle_ = 0;
+    int titleShadow_ = 0;
+    std::int32_t titleShadowColour_ = 0;
+    int fullPaint_ = 0;
+    int embedded_ = 0;
+    int convertedPopup_ = 0;
+    int modal_ = 0;
+    CodeAddress createdSubroutine_ = 0;
+    CodeAddress closeQuery_ = 0;
+    CodeAddress sizeChanging_ = 0;
+    CodeAddress positionChanging_ = 0;
+    CodeAddress skinButton_ = 0;
+    CodeAddress menuButton_ = 0;
+    int showAnimation_ = 0;
+    int closeAnimation_ = 0;
+    int layered_ = 0;
+    int border_ = 0;
+    int roundCorners_ = 0;
+    int borderOnEdge_ = 0;
+    int sizeLimits_ = 0;
+    int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int growing_ = 0;
+    UINT_PTR fadeTimer_ = 0;
+    int fadeAlpha_ = 0;
+    HDC previousBackground_ = nullptr;
+    int captionDrag_ = 0;
+    int firstShowPending_ = 0;
+    Text className_;
+    int showTitle_ = 0;
+    RECT captionRect_{};
+    HDC titleSnapshot_ = nullptr;
+    Bytes iconImage_;
+    HCURSOR classCursor_ = nullptr;
+    int restoreRepaint_ = 0;
+    int windowsReenabled_ = 0;
+    int backgroundPress_ = 0;
+    int spare_ = 0;
+    int titleStrip_ = 0;
+    std::vector<HWND> disabledWindows_;
+    HDC pictureSurface_ = nullptr;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    int settingUp_ = 0;
+    int maximizeItem_ = 0;
+    int pressedZone_ = 0;
+};
+
+// UnregisterClassA of the program's module; the result is of no interest to the callers.
+void UnregisterFormClass(const Text& className) noexcept;
+// Appends every top-level window of the calling thread to the list; answers how many.
+int ListThreadWindows(std::vector<HWND>& list);
+// 1 when the window's style holds WS_DISABLED.
+int IsWindowDisabledStyle(HWND window) noexcept;

@@ -1,0 +1,383 @@
+// The form's window procedure: Win32 messages and the layer's private messages turned into the
+// form's own operations.
+
+#include "skin/form/form_properties.h"
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/form/skin_form.h"
+#include "skin/render/window_property.h"
+
+namespace {
+
+std::int32_t AsInt(HWND window) noexcept {
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
+}
+
+}  // namespace
+
+LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // An attached window's own procedure, as it stands in "Fc_hProc" right now.
+    if (className_.empty()) {
+        auto proc = reinterpret_cast<WNDPROC>(ReadWindowProperty(window, kFormProcProperty));
+        if (proc != nullptr) return CallWindowProcA(proc, window, message, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SkinForm::OnPaintMessage(HWND window, LPARAM lParam) {
+    PAINTSTRUCT paint{};
+    if (fullPaint_) {
+        BeginPaint(window, &paint);
+        if (!settingUp_) {
+            if (lParam == 5) {
+                ComposeAndPaint(window);
+            } else {
+                Paint(window);
+            }
+        }
+        EndPaint(window, &paint);
+        fullPaint_ = 0;
+        return;
+    }
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    GetClippedWindowDC(window, dc);
+    HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
+    if (composed != nullptr) BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
+    EndPaint(window, &paint);
+}
+
+void SkinForm::OnCrossFadeTick(HWND window) {
+    // The cross-fade's own steps come with the background operations; the tick ends the fade
+    // once it has run its course, so nothing outlives it.
+    if (fadeAlpha_ >= 250) {
+        WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
+        WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
+        WriteWindowProperty(window, kFadeAlphaProperty, 0);
+        KillTimer(window, fadeTimer_);
+        DeleteDCIfSet(previousBackground_);
+        previousBackground_ = nullptr;
+    }
+    fadeAlpha_ += 25;
+}
+
+void SkinForm::OnPositionChanging(HWND window, WINDOWPOS* pos) {
+    if (pos == nullptr || pos->cx <= 0 || pos->cy <= 0) return;
+    const bool sizeChanged = pos->cx != width_ || pos->cy != height_;
+    if (pos->y < 0 && captionDrag_) {
+        RECT client{};
+        GetClientRect(window, &client);
+        pos->cy = client.bottom;
+    }
+    width_ = pos->cx;
+    height_ = pos->cy;
+    if (sizeChanged && IsWindowShown(window)) {
+        if (sizeChanging_ != 0) CallSubroutine(sizeChanging_, {AsInt(window), pos->cx, pos->cy});
+        // Embedded forms rebuild here only in a form host; they come with the embedding operations.
+        if (!embedded_) Redraw(0, 0);
+    } else if (positionChanging_ != 0) {
+        CallSubroutine(positionChanging_, {AsInt(window), pos->x, pos->y});
+    }
+}
+
+void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
+    if (pos == nullptr) return;
+    int originLeft = 0, originTop = 0;
+    if (owner_ != nullptr && dock_) {
+        RECT ownerRect{};
+        GetWindowRect(owner_, &ownerRect);
+        originLeft = ownerRect.left;
+        originTop = ownerRect.top;
+        const int ownerIndex = formRegistry.IndexOfWindow(owner_);
+        if (ReadWindowProperty(owner_, kIsFormProperty) == 1 && ownerIndex >= 1 && dockIndex_ >= 1) {
+            FormRecord& ownerRecord = formRegistry.Record(ownerIndex);
+            if (dockIndex_ <= ownerRecord.dockedWindows.Size()) {
+                ownerRecord.dockedWindows(dockIndex_)->xOffset = pos->x - originLeft;
+                ownerRecord.dockedWindows(dockIndex_)->yOffset = pos->y - originTop;
+            }
+        } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0 && backgroundPress_) {
+            SendMessageA(owner_, kHostFormPositionChangedMessage,
+                         static_cast<WPARAM>(((pos->y - originTop) << 16) | ((pos->x - originLeft) & 0xFFFF)),
+                         reinterpret_cast<LPARAM>(window));
+        }
+    }
+    ElementBounds bounds;
+    bounds.formX = pos->x;
+    bounds.formY = pos->y;
+    bounds.left = pos->x - originLeft;
+    bounds.top = pos->y - originTop;
+    bounds.width = pos->cx;
+    bounds.height = pos->cy;
+    SetBounds(bounds);
+    MoveDockedWindows(window, 0);
+    FollowDropShadow(window);
+}
+
+void SkinForm::OnSizeMessage(HWND window) {
+    // Title layout, the rounded region and the title toolbar come with their own operations.
+    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+        if (IsWindowShown(window)) {
+            fullPaint_ = 1;
+            PostMessageA(window, WM_PAINT, 0, 0);
+        }
+        return;
+    }
+    if (!embedded_ && IsWindowShown(window)) {
+        fullPaint_ = 1;
+        if (FormRecord* record = formRegistry.Find(window)) {
+            for (HWND e : record->embeddedForms) {
+                if (!IsWindowVisible(e)) continue;
+                if (restoreRepaint_) {
+                    if (GetParent(e) == window) RepaintChildWindows(e, true);
+                } else {
+                    SendMessageA(e, kRefreshMessage, 0, 0);
+                    InvalidateRect(e, nullptr, FALSE);
+                }
+            }
+        }
+        restoreRepaint_ = 0;
+        if (settingUp_) {
+            settingUp_ = 0;
+            PostMessageA(window, WM_PAINT, 0, 0);
+        }
+    }
+}
+
+void SkinForm::OnMinMaxInfo(MINMAXINFO* info) {
+    if (info == nullptr) return;
+    if (maximized_) {
+        RECT work{};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        const LONG w = work.right - work.left;
+        const LONG h = work.bottom - work.top;
+        info->ptMaxPosition = {work.left, work.top};
+        info->ptMaxSize = {w, h};
+        info->ptMinTrackSize = {minWidth_, minHeight_};
+        info->ptMaxTrackSize = {w, h};
+    } else if (sizeLimits_) {
+        info->ptMinTrackSize = {minWidth_, minHeight_};
+        info->ptMaxTrackSize = {maxWidth_, maxHeight_};
+        info->ptMaxSize = {maxWidth_, maxHeight_};
+    }
+}
+
+LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto toFocused = [&] {
+        if (focusedId_ > 0) return ForwardToControl(focusedId_, window, message, wParam, lParam);
+        return LRESULT{1};
+    };
+    switch (message) {
+    case WM_CREATE:
+        OnCreate(window);
+        if (createdSubroutine_ != 0) CallSubroutine(createdSubroutine_, {AsInt(window)});
+        break;
+    case WM_DESTROY: {
+        if (CodeAddress destroyed = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::Destroyed)))
+            CallSubroutine(destroyed, {AsInt(window)});
+        if (FormRecord* record = formRegistry.Find(window)) {
+            for (long i = 1; i <= record->controls.Size(); ++i) {
+                ControlRecord& control = *record->controls(i);
+                if (control.containerId != 0 || control.id < 1) continue;
+                ForwardToControl(control.id, window, WM_DESTROY, 0, 0);
+                DeleteDCIfSet(control.surface);
+                control.surface = nullptr;
+            }
+        }
+        // A modal form that goes without WM_CLOSE still gives its owner windows back.
+        if (modal_) ReenableDisabledWindows();
+        break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_HOTKEY:
+    case WM_SETCURSOR:
+        toFocused();
+        break;
+    case WM_PAINT:
+        OnPaintMessage(window, lParam);
+        return 0;
+    case WM_CLOSE:
+        if (OnClose(window, message, wParam, lParam) == 0) return 0;
+        if (className_.empty() && storedProc_ != 0)
+            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+        if (modal_) ReenableDisabledWindows();
+        break;
+    case WM_ERASEBKGND: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        if (ReadWindowProperty(window, kLayeredFormProperty) != 1 && restoreRepaint_) {
+            GetClippedWindowDC(window, dc);
+            HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
+            if (composed != nullptr) BitBlt(dc, 0, 0, width_, height_, composed, 0, 0, SRCCOPY);
+        }
+        return 1;
+    }
+    case WM_SHOWWINDOW:
+        MoveDockedWindows(window, 1);
+        OnShowWindow(window, wParam, lParam);
+        if (wParam != 0) {
+            if (owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1)
+                FollowDropShadow(window, true);
+        } else {
+            FollowDropShadow(window, false);
+        }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        OnPositionChanging(window, reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_WINDOWPOSCHANGED:
+        OnPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
+        break;
+    case WM_SIZE:
+        OnSizeMessage(window);
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == 0) {
+            if (focusedId_ > 0) ForwardToControl(focusedId_, window, WM_KILLFOCUS, wParam, lParam);
+            if (CodeAddress lost = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::LostFocus)))
+                CallSubroutine(lost, {AsInt(window)});
+        } else {
+            if (focusedId_ > 0) {
+                SetFocus(window);
+                ForwardToControl(focusedId_, window, WM_SETFOCUS, wParam, lParam);
+            }
+            if (CodeAddress got = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::GotFocus)))
+                CallSubroutine(got, {AsInt(window)});
+        }
+        break;
+    case WM_QUERYOPEN:
+        minimized_ = 0;
+        maximized_ = maximizedBeforeMinimize_;
+        if (!embedded_) {
+            restoreRepaint_ = 1;
+            if (FormRecord* record = formRegistry.Find(window)) {
+                for (HWND embeddedForm : record->embeddedForms)
+                    if (IsWindowVisible(embeddedForm)) PostMessageA(embeddedForm, WM_PAINT, 0, 0);
+            }
+        }
+        FollowDropShadow(window, true);
+        break;
+    case WM_GETMINMAXINFO:
+        OnMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
+    case WM_SYSCOMMAND:
+        // The title toolbar's maximize item follows once forms have title buttons.
+        if (wParam == SC_MAXIMIZE) {
+            minimized_ = 0;
+            maximized_ = 1;
+            FollowDropShadow(window, false);
+        } else if (wParam == SC_RESTORE) {
+            minimized_ = 0;
+            maximized_ = maximizedBeforeMinimize_;
+            FollowDropShadow(window, true);
+        } else if (wParam == SC_MINIMIZE) {
+            maximizedBeforeMinimize_ = maximized_;
+            minimized_ = 1;
+            maximized_ = 0;
+            FollowDropShadow(window, false);
+        }
+        break;
+    case WM_NCDESTROY:
+        if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
+            SendMessageA(owner_, kRefreshMessage, 0, 0);
+            PostMessageA(owner_, WM_PAINT, 0, 0);
+        }
+        OnNcDestroy();
+        break;
+    case WM_MOVE:
+        // The form's Moved event comes with the mouse-input operations.
+        if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
+            if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
+                SendMessageA(owner_, kRefreshMessage, 0, 0);
+                PostMessageA(owner_, WM_PAINT, 0, 0);
+            } else {
+                fullPaint_ = 1;
+                InvalidateRect(window, nullptr, FALSE);
+                NotifyEmbeddedForms(window);
+            }
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!mouseTracking_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window, 1};
+            TrackMouseEvent(&track);
+        }
+        // Hovered controls, sizing cursors and dragging come with the mouse-input operations.
+        break;
+    case WM_LBUTTONUP:
+        if (storedProc_ != 0 && storedProc_ != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
+            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+        backgroundPress_ = 0;
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        const UserEvent event = down ? UserEvent::KeyDown : UserEvent::KeyUp;
+        if (CodeAddress subroutine = GetEventSubroutine(static_cast<std::int32_t>(event))) {
+            const std::int32_t modifiers = (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) |
+                                           (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+            if (CallSubroutine(subroutine, {AsInt(window), static_cast<std::int32_t>(wParam), modifiers}) == 0)
+                return 0;
+        }
+        // Tab moves the focus once the keyboard-focus operations are part of the form.
+        if (toFocused() == 0) return 0;
+        break;
+    }
+    case WM_TIMER:
+        if (fadeTimer_ != 0 && wParam == fadeTimer_) OnCrossFadeTick(window);
+        break;
+    case WM_MOUSEHOVER:
+        mouseTracking_ = 1;
+        if (classCursor_ != nullptr &&
+            reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(window, GCL_HCURSOR))) != classCursor_)
+            SetClassLongA(window, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(classCursor_)));
+        // Hover events of the form come with its settings operations.
+        break;
+    case WM_MOUSELEAVE:
+        mouseTracking_ = 0;
+        backgroundPress_ = 0;
+        if (FormRecord* record = formRegistry.Find(window)) {
+            if (record->mouseHolder > 0) ForwardToControl(record->mouseHolder, window, message, wParam, lParam);
+        }
+        ReleaseMouseControl(window);
+        hoveredId_ = 0;
+        // Leave events and hover updates of controls come with the mouse-input operations.
+        break;
+    case WM_EXITSIZEMOVE:
+        backgroundPress_ = 0;
+        break;
+    case WM_IME_CHAR:
+        if (focusedId_ > 0) {
+            toFocused();
+            return 1;
+        }
+        break;
+    case kFocusControlMessage:
+        // Moving the focus between controls comes with the keyboard-focus operations.
+        return 0;
+    case kGetFormBackColorMessage:
+        return backgroundColour_;
+    case kGetFormBackAlphaMessage:
+        return backgroundAlpha_;
+    case kGetFocusedIdMessage:
+        return focusedId_;
+    case kRefreshMessage:
+        fullPaint_ = 1;
+        return 0;
+    case kGetHoveredIdMessage:
+        return hoveredId_;
+    case kReadFocusedIdMessage:
+        return focusedId_;
+    case kWriteFocusedIdMessage:
+        focusedId_ = static_cast<int>(wParam);
+        break;
+    default:
+        break;
+    }
+    return DefaultPath(window, message, wParam, lParam);
+}
