@@ -12,23 +12,10 @@
 #include "skin/form/text_measure.h"
 #include "skin/render/image_surface.h"
 #include "skin/render/surface.h"
+#include "skin/render/window_class.h"
 #include "skin/render/window_property.h"
 
 namespace {
-
-// Registers a form's window class: double clicks, redraw on resize, the arrow cursor and the
-// button-face background, in the program's module. Answers 1 when registered.
-int RegisterFormWindowClass(const Text& className, MethodThunk windowProc) noexcept {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = ThunkAs<WNDPROC>(windowProc);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = className.c_str();
-    return RegisterClassExA(&wc) != 0 ? 1 : 0;
-}
 
 const Text kDefaultTitleFace = "宋体";
 const Text kPreferredTitleFace = "微软雅黑";
@@ -149,7 +136,7 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
 
     className_ = "hbfcWindow_" + std::to_string(index);
     UnregisterFormClass(className_);
-    RegisterFormWindowClass(className_, record.windowProc);
+    RegisterWindowClass(className_, ThunkAs<WNDPROC>(record.windowProc));
     storedProc_ = record.windowProc;
 
     SetId(index);
