@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/render/canvas.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -219,39 +221,6 @@ TEST(NineSliceImageLoad, CopiesAreDeepAndClearEmptiesEverything) {
 
 // ---- Drawing on a real surface -------------------------------------------------------------------
 
-// A surface filled with the background colour, and a graphics on it.
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height), surface_(CreateBitmapDC(width, height)) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) At(x, y) = kBackground;
-        EXPECT_TRUE(graphics_.CreateFromHdc(surface_));
-    }
-    ~Canvas() {
-        graphics_.Delete();
-        DeleteSurface(surface_);
-    }
-    GdipGraphics& Graphics() { return graphics_; }
-    // Ends drawing so the DIB holds everything.
-    void Finish() {
-        graphics_.Delete();
-        GdiFlush();
-    }
-    std::uint32_t& At(int x, int y) {
-        DIBSECTION dib{};
-        GetObjectA(GetCurrentObject(surface_, OBJ_BITMAP), sizeof dib, &dib);
-        auto* bits = static_cast<std::uint32_t*>(dib.dsBm.bmBits);
-        return bits[(height_ - 1 - y) * width_ + x];
-    }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
-private:
-    int width_, height_;
-    HDC surface_;
-    GdipGraphics graphics_;
-};
-
 // What a nine-slice draw must leave: the parts painted in slice order, corners 1:1, edges and
 // centre repeating their slice from the part's top-left corner.
 std::vector<std::uint32_t> ExpectedPicture(const Fixture& image, const NineSliceState& state, int canvasWidth,
@@ -312,7 +281,7 @@ TEST(NineSliceImageDraw, SlicedImageAtSeveralSizes) {
     for (const DrawCase& c : {DrawCase{0, 0, 20, 16}, DrawCase{3, 2, 50, 40}, DrawCase{7, 5, 33, 17},
                               DrawCase{1, 1, 11, 9}}) {
         const std::string what = "destination " + std::to_string(c.dw) + "x" + std::to_string(c.dh);
-        Canvas canvas(64, 48);
+        Canvas canvas(64, 48, kBackground);
         canvas.Graphics().SetSmoothingMode(4);
         image.SetDestRect(c.dx, c.dy, c.dw, c.dh);
         image.DrawNormal(canvas.Graphics());
@@ -336,7 +305,7 @@ TEST(NineSliceImageDraw, ButtonFaceThreePartsLeaveRowsBelowUndrawn) {
     fixture.MarkColumn(5).MarkColumn(7);
     NineSliceImage image;
     ASSERT_TRUE(image.Load(fixture.Png()));
-    Canvas canvas(110, 40);
+    Canvas canvas(110, 40, kBackground);
     image.SetDestRect(4, 3, 100, 30);
     image.DrawNormal(canvas.Graphics());
     canvas.Finish();
@@ -351,7 +320,7 @@ TEST(NineSliceImageDraw, SingleMarkerLeavesAGapInALargerDestination) {
     fixture.MarkRow(13);
     NineSliceImage image;
     ASSERT_TRUE(image.Load(fixture.Png()));
-    Canvas canvas(20, 40);
+    Canvas canvas(20, 40, kBackground);
     image.SetDestRect(2, 1, 12, 36);
     image.DrawNormal(canvas.Graphics());
     canvas.Finish();
@@ -363,7 +332,7 @@ TEST(NineSliceImageDraw, WholeImageAtItsNaturalSizeWhateverTheDestination) {
     Fixture fixture(9, 7);
     NineSliceImage image;
     ASSERT_TRUE(image.Load(fixture.Png()));
-    Canvas canvas(30, 20);
+    Canvas canvas(30, 20, kBackground);
     canvas.Graphics().SetSmoothingMode(4);
     image.SetDestRect(5, 6, 3, 2);
     image.DrawNormal(canvas.Graphics());
@@ -384,7 +353,8 @@ TEST(NineSliceImageDraw, EveryStateDrawsItsOwnImageAndOmittedOnesDrawLikeNormal)
     ASSERT_TRUE(image.Load(normal.Png(), hover.Png()));
     image.SetDestRect(2, 2, 40, 30);
 
-    Canvas normalCanvas(48, 36), pressedCanvas(48, 36), disabledCanvas(48, 36), hoverCanvas(48, 36);
+    Canvas normalCanvas(48, 36, kBackground), pressedCanvas(48, 36, kBackground), disabledCanvas(48, 36, kBackground),
+        hoverCanvas(48, 36, kBackground);
     image.DrawNormal(normalCanvas.Graphics());
     image.DrawPressed(pressedCanvas.Graphics());
     image.DrawDisabled(disabledCanvas.Graphics());
@@ -404,7 +374,7 @@ TEST(NineSliceImageDraw, ClearedOrRefusedImagesDrawNothing) {
     image.Clear();
     NineSliceImage refused;
     EXPECT_FALSE(refused.Load(Bytes{1, 2, 3}));
-    Canvas canvas(20, 20);
+    Canvas canvas(20, 20, kBackground);
     for (NineSliceImage* i : {&image, &refused}) {
         i->SetDestRect(0, 0, 20, 20);
         i->DrawNormal(canvas.Graphics());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/render/canvas.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
@@ -19,43 +21,6 @@ constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kBlueText = 0x00FF0000;
 constexpr std::uint32_t kGreenGlow = 0x0000FF00;
 
-// An opaque black surface and a graphics on it.
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height), surface_(CreateBitmapDC(width, height)) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) At(x, y) = kBlack;
-        EXPECT_TRUE(graphics_.CreateFromHdc(surface_));
-    }
-    ~Canvas() {
-        graphics_.Delete();
-        DeleteSurface(surface_);
-    }
-    GdipGraphics& Graphics() { return graphics_; }
-    void Finish() {
-        graphics_.Delete();
-        GdiFlush();
-    }
-    std::uint32_t& At(int x, int y) {
-        DIBSECTION dib{};
-        GetObjectA(GetCurrentObject(surface_, OBJ_BITMAP), sizeof dib, &dib);
-        auto* bits = static_cast<std::uint32_t*>(dib.dsBm.bmBits);
-        return bits[(height_ - 1 - y) * width_ + x];
-    }
-    std::vector<std::uint32_t> Picture() {
-        std::vector<std::uint32_t> out;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out.push_back(At(x, y) & 0xFFFFFF);
-        return out;
-    }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
-private:
-    int width_, height_;
-    HDC surface_;
-    GdipGraphics graphics_;
-};
 
 int Blue(std::uint32_t bgra) {
     return static_cast<int>(bgra & 0xFF);
@@ -94,7 +59,7 @@ Extent ExtentOf(Canvas& canvas, Pred pred) {
 const Text kSample = "测试文字 Glow";
 
 TEST(DrawTextWithShadow, InksTheTextColourWithAGlowOfTheGlowColourAroundIt) {
-    Canvas canvas(220, 50);
+    Canvas canvas(220, 50, kBlack);
     DrawTextWithShadow(canvas.Graphics(), kSample, RectF{20, 10, 180, 30}, kBlueText, kGreenGlow);
     canvas.Finish();
 
@@ -134,7 +99,7 @@ TEST(DrawTextWithShadow, InksTheTextColourWithAGlowOfTheGlowColourAroundIt) {
 }
 
 TEST(DrawTextWithShadow, EmptyTextDrawsNothing) {
-    Canvas canvas(60, 30);
+    Canvas canvas(60, 30, kBlack);
     const std::vector<std::uint32_t> before = canvas.Picture();
     DrawTextWithShadow(canvas.Graphics(), "", RectF{0, 0, 60, 30}, kBlueText, kGreenGlow);
     canvas.Finish();
@@ -172,7 +137,7 @@ std::vector<Call> CallsOf(const std::vector<Call>& all, const std::string& name)
 }
 
 std::vector<Call> RecordDrawing(const TextGlowOptions* options, const RectF& box) {
-    Canvas canvas(200, 60);
+    Canvas canvas(200, 60, kBlack);
     {
         std::lock_guard lock(callsMutex);
         calls.clear();
@@ -225,8 +190,8 @@ TEST(DrawTextWithShadow, DefaultsDrawTheSamePictureAsTheseValuesGivenOutright) {
     given.lineAlignment = 0;
     given.wrap = true;
     given.ellipsis = false;
-    Canvas defaults(200, 40);
-    Canvas explicitly(200, 40);
+    Canvas defaults(200, 40, kBlack);
+    Canvas explicitly(200, 40, kBlack);
     DrawTextWithShadow(defaults.Graphics(), kSample, RectF{4, 4, 190, 30}, kBlueText, kGreenGlow);
     DrawTextWithShadow(explicitly.Graphics(), kSample, RectF{4, 4, 190, 30}, kBlueText, kGreenGlow, given);
     defaults.Finish();
@@ -235,7 +200,7 @@ TEST(DrawTextWithShadow, DefaultsDrawTheSamePictureAsTheseValuesGivenOutright) {
 
     TextGlowOptions sharper = given;
     sharper.blur = 1;
-    Canvas other(200, 40);
+    Canvas other(200, 40, kBlack);
     DrawTextWithShadow(other.Graphics(), kSample, RectF{4, 4, 190, 30}, kBlueText, kGreenGlow, sharper);
     other.Finish();
     EXPECT_NE(other.Picture(), defaults.Picture()) << "the blur divisor changes the glow";
@@ -270,7 +235,7 @@ TEST(DrawTextWithShadow, AlignmentPlacesTheTextInTheBox) {
     int lefts[3] = {};
     int rights[3] = {};
     for (int alignment = 0; alignment < 3; ++alignment) {
-        Canvas canvas(300, 40);
+        Canvas canvas(300, 40, kBlack);
         TextGlowOptions options;
         options.alignment = alignment;
         DrawTextWithShadow(canvas.Graphics(), "ABC", RectF{10, 5, 280, 30}, kBlueText, kGreenGlow, options);
@@ -289,7 +254,7 @@ TEST(DrawTextWithShadow, AlignmentPlacesTheTextInTheBox) {
 TEST(DrawTextWithShadow, LineAlignmentPlacesTheTextVertically) {
     int tops[3] = {};
     for (int line = 0; line < 3; ++line) {
-        Canvas canvas(120, 100);
+        Canvas canvas(120, 100, kBlack);
         TextGlowOptions options;
         options.lineAlignment = line;
         DrawTextWithShadow(canvas.Graphics(), "ABC", RectF{5, 5, 110, 90}, kBlueText, kGreenGlow, options);
@@ -308,7 +273,7 @@ TEST(DrawTextWithShadow, AGivenFormatReplacesTheBuiltOne) {
     GdipStringFormat format;
     ASSERT_TRUE(format.Create());
     ASSERT_TRUE(format.SetAlignment(2));
-    Canvas canvas(300, 40);
+    Canvas canvas(300, 40, kBlack);
     TextGlowOptions options;
     options.alignment = 0;    // overridden by the given format
     options.format = &format;
@@ -341,7 +306,7 @@ TEST(DrawTextWithShadow, LeavesGdiplusSharedGenericTypographicFormatAsItWas) {
     options.ellipsis = true;
     options.alignment = 2;
     options.lineAlignment = 2;
-    Canvas canvas(100, 30);
+    Canvas canvas(100, 30, kBlack);
     DrawTextWithShadow(canvas.Graphics(), kSample, RectF{0, 0, 100, 30}, kBlueText, kGreenGlow, options);
     GdipStringFormat again;
     ASSERT_TRUE(again.CreateGenericTypographic());
