@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -82,14 +84,7 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 const char* ProbeClass() {
-    static const bool registered = [] {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = ProbeProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "VeroComposeProbe";
-        return RegisterClassExA(&wc) != 0;
-    }();
+    static const bool registered = RegisterTestWindowClass("VeroComposeProbe", ProbeProc);
     EXPECT_TRUE(registered);
     return "VeroComposeProbe";
 }

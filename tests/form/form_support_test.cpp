@@ -23,15 +23,8 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 const char* ProbeClass() {
-    static const ATOM atom = [] {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "VeroSupportProbe";
-        return RegisterClassExA(&wc);
-    }();
-    return atom ? "VeroSupportProbe" : "STATIC";
+    static const bool registered = RegisterTestWindowClass("VeroSupportProbe", RecordingProc);
+    return registered ? "VeroSupportProbe" : "STATIC";
 }
 
 // Windows of one test, destroyed at its end (children go with their parents).

@@ -303,14 +303,10 @@ TEST(MethodThunk, ServesAsClassWindowProcedureAndFreesItselfOnNcDestroy) {
     probe.thunk = MakeMethodThunk(&probe, &ProbeWindowProc);
     ASSERT_NE(probe.thunk, 0u);
 
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ThunkAs<WNDPROC>(probe.thunk);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "VeroThunkProbeClass";
-    ASSERT_NE(RegisterClassExA(&wc), 0);
+    ASSERT_TRUE(RegisterTestWindowClass("VeroThunkProbeClass", ThunkAs<WNDPROC>(probe.thunk)));
 
-    probe.window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
+    probe.window = CreateWindowExA(0, "VeroThunkProbeClass", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(probe.window, nullptr);
     EXPECT_EQ(SendMessageA(probe.window, kProbeMessage, 0x1234, 0x56789A), 4242);
     EXPECT_EQ(probe.seenWindow, probe.window);
@@ -321,7 +317,7 @@ TEST(MethodThunk, ServesAsClassWindowProcedureAndFreesItselfOnNcDestroy) {
     EXPECT_TRUE(DestroyWindow(probe.window));
     EXPECT_TRUE(probe.sawNcDestroy);
     EXPECT_TRUE(IsReleased(probe.thunk));
-    EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, wc.hInstance));
+    EXPECT_TRUE(UnregisterClassA("VeroThunkProbeClass", GetModuleHandleA(nullptr)));
 }
 
 struct TimerProbe {

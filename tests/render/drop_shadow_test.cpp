@@ -83,12 +83,7 @@ protected:
     static void SetUpTestSuite() {
         // Registered once per process; the layer's start-up does the same in the program.
         RegisterWindowClass(kShadowWindowClass, ShadowWindowProcEntry);
-        WNDCLASSEXA cls{};
-        cls.cbSize = sizeof cls;
-        cls.lpfnWndProc = DefWindowProcA;
-        cls.hInstance = GetModuleHandleA(nullptr);
-        cls.lpszClassName = kHostClass;
-        RegisterClassExA(&cls);
+        RegisterTestWindowClass(kHostClass, DefWindowProcA);
     }
     void SetUp() override {
         surfacesBefore_ = LiveSurfaceCount();

@@ -50,6 +50,15 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     return true;
 }
 
+bool RegisterTestWindowClass(const char* name, WNDPROC procedure) {
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = procedure;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = name;
+    return RegisterClassExA(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 HANDLE StartProcess(const Text& program, const Text& arguments) {
     Text commandLine = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup{};

@@ -30,5 +30,9 @@ private:
 // Pumps the calling thread's messages until `done` answers true or `timeoutMs` pass; answers done().
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
+// Registers a plain window class for test windows (no icon, cursor or brush); answers true when
+// the class is registered, now or by an earlier call.
+bool RegisterTestWindowClass(const char* name, WNDPROC procedure);
+
 // Starts a program (full path) with arguments; answers its process handle (caller closes) or null.
 HANDLE StartProcess(const Text& program, const Text& arguments);
