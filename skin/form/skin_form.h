@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "gdip/gdip_graphics.h"
 #include "platform/values.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
@@ -122,6 +123,25 @@ public:
     void ComposeAndPaint(HWND window);
     // The form's WM_CLOSE work; 0 refuses the close.
     int OnClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // ---- Title ----
+    // Lays out the caption rectangle from the window text; answers its bottom.
+    int MeasureTitle();
+    // Draws the caption text. With fromRedraw set, graphics is open on the background layer;
+    // otherwise it is an empty object the method opens there, and the form is presented after.
+    void DrawTitle(GdipGraphics& graphics, int fromRedraw);
+
+    // ---- Settings ----
+    // Each omitted value keeps the current one; a face that is not installed falls back.
+    void SetTitleFont(const std::optional<Text>& face = std::nullopt, std::optional<std::int32_t> colour = std::nullopt,
+                      std::optional<int> size = std::nullopt, std::optional<int> style = std::nullopt,
+                      std::optional<int> shadow = std::nullopt,
+                      std::optional<std::int32_t> shadowColour = std::nullopt,
+                      std::optional<int> redraw = std::nullopt);
+
+    // ---- Window commands ----
+    // The rounded window region of a plain form with a skin or rounded border.
+    void ApplyRoundRegion();
 
     // ---- Read access for the layer and tests ----
     HWND Window() const noexcept { return window_; }
@@ -251,6 +271,14 @@ private:
     int maximizeItem_ = 0;
     int pressedZone_ = 0;
 };
+
+// Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing
+// when the style already has them.
+void SetLayeredStyle(HWND window, int clickThrough = 0) noexcept;
+// Writes the extended style with WS_EX_LAYERED removed (always writes).
+void ClearLayeredStyle(HWND window) noexcept;
+// The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
+Text GetWindowTextAny(HWND window);
 
 // UnregisterClassA of the program's module; the result is of no interest to the callers.
 void UnregisterFormClass(const Text& className) noexcept;
