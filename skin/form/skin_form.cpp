@@ -10,6 +10,7 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/text_measure.h"
+#include "skin/render/drop_shadow.h"
 #include "skin/render/image_surface.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_class.h"
@@ -203,16 +204,6 @@ void SkinForm::SetBackgroundPicture(const Bytes& image) {
     }
 }
 
-void SkinForm::SetFormTitleFont(const Text& face, std::int32_t colour, int size, int style, int shadow,
-                                std::int32_t shadowColour) {
-    titleFace_ = face;
-    titleColour_ = colour;
-    titleSize_ = size;
-    titleStyle_ = style;
-    titleShadow_ = shadow;
-    titleShadowColour_ = shadowColour;
-}
-
 void SkinForm::OnCreate(HWND window) {
     const int n = GetId();
     SetHostWindow(window);
@@ -240,8 +231,8 @@ void SkinForm::OnCreate(HWND window) {
     }
     if (layered_ && border_ && roundCorners_) WriteWindowProperty(window, kFrameCornerProperty, 8);
 
-    // Rounded window regions and the drop shadow of a plain skinned form come with their own
-    // operations; until then a form keeps its rectangular region and casts no shadow.
+    ApplyRoundRegion();
+    if (!layered_ && skin.IsLoaded()) CreateDropShadowWindow(window, skin);
 
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -284,9 +275,9 @@ void SkinForm::OnCreate(HWND window) {
     SetBounds(bounds);
 
     if (FontExists(kPreferredTitleFace)) {
-        SetFormTitleFont(kPreferredTitleFace, 0xFFFFFF, 13, 0, 1, 0x808080);
+        SetTitleFont(kPreferredTitleFace, 0xFFFFFF, 13, 0, 1, 0x808080);
     } else {
-        SetFormTitleFont(kDefaultTitleFace, 0xFFFFFF, 13, 1, 1, 0x808080);
+        SetTitleFont(kDefaultTitleFace, 0xFFFFFF, 13, 1, 1, 0x808080);
     }
 
     ReleaseBackgroundLayers();
@@ -502,7 +493,7 @@ void SkinForm::ResetFields() {
     frameInset_ = 0;
     dock_ = 0;
     dockIndex_ = 0;
-    SetFormTitleFont(kDefaultTitleFace, 0xFFFFFF, 14, 0, 1, 0);
+    SetTitleFont(kDefaultTitleFace, 0xFFFFFF, 14, 0, 1, 0);
     fullPaint_ = embedded_ = convertedPopup_ = modal_ = 0;
     createdSubroutine_ = closeQuery_ = sizeChanging_ = positionChanging_ = skinButton_ = menuButton_ = 0;
     showAnimation_ = closeAnimation_ = 0;

@@ -138,10 +138,79 @@ public:
                       std::optional<int> shadow = std::nullopt,
                       std::optional<std::int32_t> shadowColour = std::nullopt,
                       std::optional<int> redraw = std::nullopt);
+    // Stores both title-button subroutines; an omitted one becomes 0.
+    void SetTitleButtonHandlers(std::optional<CodeAddress> menu = std::nullopt,
+                                std::optional<CodeAddress> skin = std::nullopt) noexcept;
+    // Moves and sizes the window (a docked form: x and y from its owner's window rectangle); an
+    // omitted value keeps the window's current one. Answers MoveWindow's result, 0 without a window.
+    int MoveResize(std::optional<int> x = std::nullopt, std::optional<int> y = std::nullopt,
+                   std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt);
+    // Layout of the frame image (0 when omitted); with present non-zero the form is shown again.
+    void SetBackgroundLayout(std::optional<int> layout = std::nullopt, std::optional<int> present = std::nullopt);
+    // Switches layered presentation on or off (an omitted value counts as 0); repaints nothing.
+    void SetLayered(std::optional<int> on = std::nullopt);
+    // Close, when the form has a window.
+    void CloseIfOpen();
+    // WM_MOUSEHOVER and WM_MOUSELEAVE: the MouseEnter and MouseLeave events with [window].
+    void OnMouseHover(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnMouseLeave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    CodeAddress MenuButtonHandler() const noexcept { return menuButton_; }
+    CodeAddress SkinButtonHandler() const noexcept { return skinButton_; }
+    int BackgroundLayout() const noexcept { return backgroundLayout_; }
+    int DockIndex() const noexcept { return dockIndex_; }
 
     // ---- Window commands ----
+    // Closes later from the message loop, through the close query (a modal form by WM_NULL to
+    // its modal loop, any other by SC_CLOSE).
+    void Close();
+    // The system commands, sent to the window, with the form's maximized and minimized flags.
+    void Maximize();
+    void Minimize();
+    void Restore();
+    // Clip aids for painting: the rectangles of the visible top-level controls excluded, or the
+    // clip narrowed to the rectangles of every top-level control. Each answers the number of
+    // control records (0 for a form without a record).
+    int ExcludeControlsFromClip(HDC dc);
+    int IntersectControlClip(HDC dc);
+    // The window's background-layer surface ("Fcsx_bjcj"; not a copy).
+    HDC GetBackgroundDC() const noexcept;
     // The rounded window region of a plain form with a skin or rounded border.
     void ApplyRoundRegion();
+    // 1 when the window is visible.
+    static int IsWindowVisible(HWND window) noexcept;
+    // The client rectangle less the frame inset on every side.
+    RECT GetClientArea() const noexcept;
+    // The form's cursor: a file's cursor, else the system cursor of the kind (IDC_ARROW for 0 and
+    // unknown kinds). 1, or 0 when it cannot be loaded (the cursor is then kept).
+    int SetCursorKind(std::optional<int> kind = std::nullopt, const std::optional<Text>& path = std::nullopt);
+    HCURSOR ClassCursor() const noexcept { return classCursor_; }
+    // Given: the window goes to or leaves the topmost band; answers the value. Not given: 1 when
+    // the window is topmost. 0 for an embedded form.
+    int SetTopmost(std::optional<int> on = std::nullopt);
+    // The cursor position from the window's outer top-left corner.
+    int MouseX() const noexcept;
+    int MouseY() const noexcept;
+
+    // ---- Utilities ----
+    // The callback entry point of the form's operation number n (1 = the first operation after the
+    // element's), made once and cached; 0 when the operation has no entry point or takes another
+    // number of arguments.
+    MethodThunk GetMethodCallback(std::int32_t n, std::int32_t argumentCount);
+    // The default path's forwarding of the listed messages to the control holding the mouse, the
+    // focused or the hovered control.
+    void ForwardDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    // Size limits for WM_GETMINMAXINFO; an omitted maximum is the work area's size.
+    void SetSizeLimits(int minWidth, int minHeight, std::optional<int> maxWidth = std::nullopt,
+                       std::optional<int> maxHeight = std::nullopt) noexcept;
+    // The title toolbar's rectangle in client coordinates; empty while the form has none.
+    RECT GetTitleBarRect() const noexcept;
+    // Points the variable at the form of the window and answers the object it held; 0 (variable
+    // unchanged) for a window that is no live form.
+    static SkinForm* FromWindow(SkinForm*& variable, HWND window) noexcept;
+    // Points the variable at the object (nothing is copied or released); 0 for no object.
+    static int Assign(SkinForm*& variable, SkinForm* object) noexcept;
+    // The number of open modal forms, -1 when there is none.
+    static int CountOpenModalForms() noexcept;
 
     // ---- Read access for the layer and tests ----
     HWND Window() const noexcept { return window_; }
@@ -178,13 +247,15 @@ public:
     int LastWidth() const noexcept { return width_; }
     int LastHeight() const noexcept { return height_; }
 
+protected:
+    // The element's position and size setters move the window through MoveResize.
+    void MoveResizeForm() override;
+
 private:
     void ResetFields();
     void ReleaseBackgroundLayers() noexcept;
     void SetBackgroundPicture(const Bytes& image);
     void ReenableDisabledWindows() noexcept;
-    void SetFormTitleFont(const Text& face, std::int32_t colour, int size, int style, int shadow,
-                          std::int32_t shadowColour);
     LRESULT DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaintMessage(HWND window, LPARAM lParam);
     void OnCrossFadeTick(HWND window);
@@ -270,6 +341,9 @@ private:
     int settingUp_ = 0;
     int maximizeItem_ = 0;
     int pressedZone_ = 0;
+    // Cursors this form loaded from files and has not destroyed yet (system cursors are shared
+    // and never destroyed). Kept across windows: a window class may still use one.
+    std::vector<HCURSOR> fileCursors_;
 };
 
 // Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing

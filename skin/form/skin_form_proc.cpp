@@ -16,6 +16,7 @@ std::int32_t AsInt(HWND window) noexcept {
 }  // namespace
 
 LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ForwardDefault(window, message, wParam, lParam);
     // An attached window's own procedure, as it stands in "Fc_hProc" right now.
     if (className_.empty()) {
         auto proc = reinterpret_cast<WNDPROC>(ReadWindowProperty(window, kFormProcProperty));
@@ -115,7 +116,8 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
 }
 
 void SkinForm::OnSizeMessage(HWND window) {
-    // Title layout, the rounded region and the title toolbar come with their own operations.
+    // Title layout and the title toolbar come with their own operations.
+    ApplyRoundRegion();
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         if (IsWindowShown(window)) {
             fullPaint_ = 1;
@@ -336,7 +338,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         if (classCursor_ != nullptr &&
             reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(window, GCL_HCURSOR))) != classCursor_)
             SetClassLongA(window, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(classCursor_)));
-        // Hover events of the form come with its settings operations.
+        OnMouseHover(window, message, wParam, lParam);
         break;
     case WM_MOUSELEAVE:
         mouseTracking_ = 0;
@@ -345,6 +347,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             if (record->mouseHolder > 0) ForwardToControl(record->mouseHolder, window, message, wParam, lParam);
         }
         ReleaseMouseControl(window);
+        OnMouseLeave(window, message, wParam, lParam);
         hoveredId_ = 0;
         // Leave events and hover updates of controls come with the mouse-input operations.
         break;

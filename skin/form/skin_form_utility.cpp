@@ -1,0 +1,328 @@
+// Small utilities of a form: callback entry points of its own operations, the default forwarding
+// of messages to a control, size limits, the title-bar rectangle, form variables and the count of
+// open modal forms.
+
+#include <algorithm>
+#include <array>
+
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/form/forwarded_messages.h"
+#include "skin/form/skin_form.h"
+
+namespace {
+
+// An optional argument as a callback passes it: a value and a flag saying it was given.
+std::optional<int> Opt(std::int32_t value, std::int32_t given) noexcept {
+    return given != 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+// The functions the entry points call: the form's cell first, then the callback's arguments, in
+// the order of the form's operations.
+void __stdcall OnShowWindowEntry(SkinForm** cell, HWND window, WPARAM shown, LPARAM lParam) noexcept {
+    (*cell)->OnShowWindow(window, shown, lParam);
+}
+HWND __stdcall CreateEntry(SkinForm** cell, const FormCreateOptions* options) noexcept {
+    return options != nullptr ? (*cell)->Create(*options) : (*cell)->Create();
+}
+void __stdcall RunModalEntry(SkinForm** cell) noexcept {
+    (*cell)->RunModal();
+}
+void __stdcall OnCreateEntry(SkinForm** cell, HWND window) noexcept {
+    (*cell)->OnCreate(window);
+}
+void __stdcall RedrawEntry(SkinForm** cell, std::int32_t present, std::int32_t presentGiven,
+                           std::int32_t controls, std::int32_t controlsGiven) noexcept {
+    (*cell)->Redraw(Opt(present, presentGiven), Opt(controls, controlsGiven));
+}
+std::int32_t __stdcall MeasureTitleEntry(SkinForm** cell) noexcept {
+    return (*cell)->MeasureTitle();
+}
+void __stdcall DrawTitleEntry(SkinForm** cell, GdipGraphics* graphics, std::int32_t fromRedraw) noexcept {
+    if (graphics != nullptr) {
+        (*cell)->DrawTitle(*graphics, fromRedraw);
+    } else {
+        GdipGraphics empty;
+        (*cell)->DrawTitle(empty, fromRedraw);
+    }
+}
+void __stdcall PresentEntry(SkinForm** cell, std::int32_t redraw) noexcept {
+    (*cell)->Present(redraw != 0);
+}
+void __stdcall OnNcDestroyEntry(SkinForm** cell) noexcept {
+    (*cell)->OnNcDestroy();
+}
+void __stdcall SetSizeChangingEntry(SkinForm** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetSizeChangingHandler(subroutine);
+}
+void __stdcall SetPositionChangingEntry(SkinForm** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetPositionChangingHandler(subroutine);
+}
+void __stdcall SetTitleButtonHandlersEntry(SkinForm** cell, CodeAddress menu, std::int32_t menuGiven,
+                                           CodeAddress skin, std::int32_t skinGiven) noexcept {
+    (*cell)->SetTitleButtonHandlers(menuGiven != 0 ? std::optional<CodeAddress>(menu) : std::nullopt,
+                                    skinGiven != 0 ? std::optional<CodeAddress>(skin) : std::nullopt);
+}
+void __stdcall SetResizedEntry(SkinForm** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetResizedHandler(subroutine);
+}
+void __stdcall SetMovedEntry(SkinForm** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetMovedHandler(subroutine);
+}
+void __stdcall SetCloseQueryEntry(SkinForm** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetCloseQueryHandler(subroutine);
+}
+std::int32_t __stdcall MoveResizeEntry(SkinForm** cell, std::int32_t x, std::int32_t xGiven, std::int32_t y,
+                                       std::int32_t yGiven, std::int32_t width, std::int32_t widthGiven,
+                                       std::int32_t height, std::int32_t heightGiven) noexcept {
+    return (*cell)->MoveResize(Opt(x, xGiven), Opt(y, yGiven), Opt(width, widthGiven), Opt(height, heightGiven));
+}
+void __stdcall SetTitleFontEntry(SkinForm** cell, const Text* face, std::int32_t faceGiven, std::int32_t colour,
+                                 std::int32_t colourGiven, std::int32_t size, std::int32_t sizeGiven,
+                                 std::int32_t style, std::int32_t styleGiven, std::int32_t shadow,
+                                 std::int32_t shadowGiven, std::int32_t shadowColour, std::int32_t shadowColourGiven,
+                                 std::int32_t redraw, std::int32_t redrawGiven) noexcept {
+    std::optional<Text> faceArgument;
+    if (faceGiven != 0) faceArgument = face != nullptr ? *face : Text{};
+    (*cell)->SetTitleFont(faceArgument, Opt(colour, colourGiven), Opt(size, sizeGiven), Opt(style, styleGiven),
+                          Opt(shadow, shadowGiven), Opt(shadowColour, shadowColourGiven), Opt(redraw, redrawGiven));
+}
+void __stdcall SetBackgroundLayoutEntry(SkinForm** cell, std::int32_t layout, std::int32_t layoutGiven,
+                                        std::int32_t present, std::int32_t presentGiven) noexcept {
+    (*cell)->SetBackgroundLayout(Opt(layout, layoutGiven), Opt(present, presentGiven));
+}
+void __stdcall SetLayeredEntry(SkinForm** cell, std::int32_t on, std::int32_t onGiven) noexcept {
+    (*cell)->SetLayered(Opt(on, onGiven));
+}
+void __stdcall CloseIfOpenEntry(SkinForm** cell) noexcept {
+    (*cell)->CloseIfOpen();
+}
+void __stdcall OnMouseHoverEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    (*cell)->OnMouseHover(window, message, wParam, lParam);
+}
+void __stdcall OnMouseLeaveEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    (*cell)->OnMouseLeave(window, message, wParam, lParam);
+}
+std::int32_t __stdcall OnCloseEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) noexcept {
+    return (*cell)->OnClose(window, message, wParam, lParam);
+}
+void __stdcall CloseEntry(SkinForm** cell) noexcept {
+    (*cell)->Close();
+}
+void __stdcall MaximizeEntry(SkinForm** cell) noexcept {
+    (*cell)->Maximize();
+}
+void __stdcall MinimizeEntry(SkinForm** cell) noexcept {
+    (*cell)->Minimize();
+}
+void __stdcall RestoreEntry(SkinForm** cell) noexcept {
+    (*cell)->Restore();
+}
+std::int32_t __stdcall IsMaximizedEntry(SkinForm** cell) noexcept {
+    return (*cell)->IsMaximized();
+}
+std::int32_t __stdcall IsMinimizedEntry(SkinForm** cell) noexcept {
+    return (*cell)->IsMinimized();
+}
+std::int32_t __stdcall ExcludeControlsEntry(SkinForm** cell, HDC dc) noexcept {
+    return (*cell)->ExcludeControlsFromClip(dc);
+}
+std::int32_t __stdcall IntersectControlsEntry(SkinForm** cell, HDC dc) noexcept {
+    return (*cell)->IntersectControlClip(dc);
+}
+HDC __stdcall GetBackgroundDCEntry(SkinForm** cell) noexcept {
+    return (*cell)->GetBackgroundDC();
+}
+void __stdcall ComposeAndPaintEntry(SkinForm** cell, HWND window) noexcept {
+    (*cell)->ComposeAndPaint(window);
+}
+void __stdcall ApplyRoundRegionEntry(SkinForm** cell) noexcept {
+    (*cell)->ApplyRoundRegion();
+}
+std::int32_t __stdcall IsWindowVisibleEntry(SkinForm**, HWND window) noexcept {
+    return SkinForm::IsWindowVisible(window);
+}
+std::int32_t __stdcall SetCursorKindEntry(SkinForm** cell, std::int32_t kind, std::int32_t kindGiven,
+                                          const char* path, std::int32_t pathGiven) noexcept {
+    std::optional<Text> pathArgument;
+    if (pathGiven != 0) pathArgument = path != nullptr ? Text(path) : Text{};
+    return (*cell)->SetCursorKind(Opt(kind, kindGiven), pathArgument);
+}
+std::int32_t __stdcall SetTopmostEntry(SkinForm** cell, std::int32_t on, std::int32_t onGiven) noexcept {
+    return (*cell)->SetTopmost(Opt(on, onGiven));
+}
+MethodThunk __stdcall GetMethodCallbackEntry(SkinForm** cell, std::int32_t n, std::int32_t count) noexcept {
+    return (*cell)->GetMethodCallback(n, count);
+}
+void __stdcall ForwardDefaultEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                   LPARAM lParam) noexcept {
+    (*cell)->ForwardDefault(window, message, wParam, lParam);
+}
+void __stdcall SetSizeLimitsEntry(SkinForm** cell, std::int32_t minWidth, std::int32_t minHeight,
+                                  std::int32_t maxWidth, std::int32_t maxWidthGiven, std::int32_t maxHeight,
+                                  std::int32_t maxHeightGiven) noexcept {
+    (*cell)->SetSizeLimits(minWidth, minHeight, Opt(maxWidth, maxWidthGiven), Opt(maxHeight, maxHeightGiven));
+}
+SkinForm* __stdcall FromWindowEntry(SkinForm** cell, HWND window) noexcept {
+    return SkinForm::FromWindow(*cell, window);
+}
+std::int32_t __stdcall AssignEntry(SkinForm** cell, SkinForm* object) noexcept {
+    return SkinForm::Assign(*cell, object);
+}
+std::int32_t __stdcall CountOpenModalFormsEntry(SkinForm**) noexcept {
+    return SkinForm::CountOpenModalForms();
+}
+std::int32_t __stdcall MouseXEntry(SkinForm** cell) noexcept {
+    return (*cell)->MouseX();
+}
+std::int32_t __stdcall MouseYEntry(SkinForm** cell) noexcept {
+    return (*cell)->MouseY();
+}
+
+// One operation's entry point: its number of 32-bit arguments and how to make it for a form.
+struct MethodEntry {
+    std::int32_t arguments = -1;
+    MethodThunk (*make)(SkinForm* form) = nullptr;
+};
+
+// The number of 32-bit arguments an entry takes after the form's cell, as the thunk removes them.
+template <class R, class... Args>
+constexpr std::int32_t ArgumentCount(R(__stdcall*)(SkinForm**, Args...) noexcept) {
+    return static_cast<std::int32_t>(sizeof...(Args));
+}
+
+template <auto Entry>
+constexpr MethodEntry EntryOf() {
+    return MethodEntry{ArgumentCount(Entry), [](SkinForm* form) { return MakeMethodThunk(form, Entry); }};
+}
+
+// The form's operations after the element's, numbered from 1 in their class order. An operation
+// that the form does not have yet, or whose arguments or result are no 32-bit values, has no
+// entry point (0).
+constexpr int kFormMethodCount = 86;
+
+std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
+    std::array<MethodEntry, kFormMethodCount + 1> table{};
+    table[2] = EntryOf<&OnShowWindowEntry>();
+    table[3] = EntryOf<&CreateEntry>();
+    table[4] = EntryOf<&RunModalEntry>();
+    table[5] = EntryOf<&OnCreateEntry>();
+    table[9] = EntryOf<&RedrawEntry>();
+    table[11] = EntryOf<&MeasureTitleEntry>();
+    table[12] = EntryOf<&DrawTitleEntry>();
+    table[16] = EntryOf<&PresentEntry>();
+    table[20] = EntryOf<&OnNcDestroyEntry>();
+    table[32] = EntryOf<&SetSizeChangingEntry>();
+    table[33] = EntryOf<&SetPositionChangingEntry>();
+    table[34] = EntryOf<&SetTitleButtonHandlersEntry>();
+    table[35] = EntryOf<&SetResizedEntry>();
+    table[36] = EntryOf<&SetMovedEntry>();
+    table[37] = EntryOf<&SetCloseQueryEntry>();
+    table[38] = EntryOf<&MoveResizeEntry>();
+    table[39] = EntryOf<&SetTitleFontEntry>();
+    table[40] = EntryOf<&SetBackgroundLayoutEntry>();
+    table[41] = EntryOf<&SetLayeredEntry>();
+    table[42] = EntryOf<&CloseIfOpenEntry>();
+    table[43] = EntryOf<&OnMouseHoverEntry>();
+    table[44] = EntryOf<&OnMouseLeaveEntry>();
+    table[45] = EntryOf<&OnCloseEntry>();
+    table[46] = EntryOf<&CloseEntry>();
+    table[47] = EntryOf<&MaximizeEntry>();
+    table[48] = EntryOf<&MinimizeEntry>();
+    table[49] = EntryOf<&RestoreEntry>();
+    table[50] = EntryOf<&IsMaximizedEntry>();
+    table[51] = EntryOf<&IsMinimizedEntry>();
+    table[52] = EntryOf<&ExcludeControlsEntry>();
+    table[53] = EntryOf<&IntersectControlsEntry>();
+    table[54] = EntryOf<&GetBackgroundDCEntry>();
+    table[62] = EntryOf<&ComposeAndPaintEntry>();
+    table[69] = EntryOf<&ApplyRoundRegionEntry>();
+    table[70] = EntryOf<&IsWindowVisibleEntry>();
+    table[72] = EntryOf<&SetCursorKindEntry>();
+    table[73] = EntryOf<&SetTopmostEntry>();
+    table[75] = EntryOf<&GetMethodCallbackEntry>();
+    table[76] = EntryOf<&ForwardDefaultEntry>();
+    table[77] = EntryOf<&SetSizeLimitsEntry>();
+    table[79] = EntryOf<&FromWindowEntry>();
+    table[80] = EntryOf<&AssignEntry>();
+    table[81] = EntryOf<&CountOpenModalFormsEntry>();
+    table[83] = EntryOf<&MouseXEntry>();
+    table[84] = EntryOf<&MouseYEntry>();
+    return table;
+}
+
+const std::array<MethodEntry, kFormMethodCount + 1>& MethodTable() {
+    static const std::array<MethodEntry, kFormMethodCount + 1> table = BuildMethodTable();
+    return table;
+}
+
+}  // namespace
+
+MethodThunk SkinForm::GetMethodCallback(std::int32_t n, std::int32_t argumentCount) {
+    return callbackCache_.Get(n, [&]() -> MethodThunk {
+        if (n < 1 || n > kFormMethodCount) return 0;
+        const MethodEntry& entry = MethodTable()[static_cast<std::size_t>(n)];
+        // A thunk that removed another number of arguments than its operation takes would
+        // unbalance every caller's stack: none is made.
+        if (entry.make == nullptr || entry.arguments != argumentCount) return 0;
+        return entry.make(this);
+    });
+}
+
+void SkinForm::ForwardDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    FormRecord* record = formRegistry.Find(window);
+    if (record == nullptr) return;
+    if (std::find(forwardedMessages.begin(), forwardedMessages.end(), message) == forwardedMessages.end()) return;
+    int target = 0;
+    if (record->mouseHolder > 0) {
+        target = record->mouseHolder;
+    } else if (focusedId_ > 0) {
+        target = focusedId_;
+    } else if (hoveredId_ > 0) {
+        target = hoveredId_;
+    }
+    if (target > 0) ForwardToControl(target, window, message, wParam, lParam);
+}
+
+void SkinForm::SetSizeLimits(int minWidth, int minHeight, std::optional<int> maxWidth,
+                             std::optional<int> maxHeight) noexcept {
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    sizeLimits_ = 1;
+    minWidth_ = minWidth;
+    minHeight_ = minHeight;
+    maxWidth_ = maxWidth.value_or(static_cast<int>(work.right - work.left));
+    maxHeight_ = maxHeight.value_or(static_cast<int>(work.bottom - work.top));
+}
+
+RECT SkinForm::GetTitleBarRect() const noexcept {
+    // The title toolbar's rectangle once the form has one; a form without title buttons has none.
+    return RECT{0, 0, 0, 0};
+}
+
+SkinForm* SkinForm::FromWindow(SkinForm*& variable, HWND window) noexcept {
+    const int index = formRegistry.IndexOfWindow(window);
+    if (index == 0) return nullptr;
+    // A window whose form is gone keeps its index; its freed record names no live form.
+    const FormRecord& record = formRegistry.Record(index);
+    if (record.free != 0 || record.form == nullptr || record.window != window) return nullptr;
+    SkinForm* previous = variable;
+    variable = record.form;
+    return previous;
+}
+
+int SkinForm::Assign(SkinForm*& variable, SkinForm* object) noexcept {
+    if (object == nullptr) return 0;
+    variable = object;
+    return 1;
+}
+
+int SkinForm::CountOpenModalForms() noexcept {
+    int count = 0;
+    for (long i = 1; i <= formRegistry.Size(); ++i) {
+        const FormRecord& record = formRegistry.Record(i);
+        if (record.free == 0 && record.modal != 0) ++count;
+    }
+    return count > 0 ? count : -1;
+}
