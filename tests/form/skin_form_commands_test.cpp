@@ -101,6 +101,29 @@ TEST(SkinFormCommands, AMaximizedFormFillsAWorkAreaThatDoesNotStartAtTheOrigin) 
     CheckWindowCommands(work);
 }
 
+TEST(SkinFormCommands, RestoreOfAFormMinimizedFromMaximizedKeepsTheFlagsWithTheWindow) {
+    SkinForm form;
+    HWND window = form.Create({.x = 100, .y = 90, .width = 300, .height = 200, .layered = 0});
+    ASSERT_NE(window, nullptr);
+    form.Maximize();
+    form.Minimize();
+    EXPECT_EQ(form.IsMinimized(), 1);
+    EXPECT_EQ(form.IsMaximized(), 0);
+    form.Restore();
+    EXPECT_EQ(form.IsMinimized(), 0);
+    EXPECT_FALSE(IsIconic(window));
+    // The system may bring the window back maximized; the flag says what the window is.
+    EXPECT_EQ(form.IsMaximized(), IsZoomed(window) ? 1 : 0);
+    if (IsZoomed(window)) {
+        const RECT work = WorkArea();
+        ExpectRect(WindowRect(window), work.left, work.top, work.right, work.bottom);
+        form.Restore();
+        EXPECT_EQ(form.IsMaximized(), 0);
+        ExpectRect(WindowRect(window), 100, 90, 400, 290);
+    }
+    DestroyWindow(window);
+}
+
 TEST(SkinFormCommands, CloseIsPostedAndRunsFromTheMessageLoop) {
     SkinForm form;
     HWND window = form.Create({.width = 100, .height = 60});

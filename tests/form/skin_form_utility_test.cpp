@@ -9,6 +9,7 @@
 #include "skin/form/form_support.h"
 #include "skin/form/forwarded_messages.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/window_property.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -226,12 +227,20 @@ TEST(SkinFormUtility, FromWindowAndAssignPointAVariableWithoutCopying) {
     EXPECT_EQ(variable, &second);
     DestroyWindow(plain);
 
+    // A window that still carries the index of a form that is gone: no live form.
+    const int index = second.GetId();
+    DestroyWindow(window);
+    HWND stale = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(stale, nullptr);
+    WriteWindowProperty(stale, kFormIndexProperty, index);
+    EXPECT_EQ(SkinForm::FromWindow(variable, stale), nullptr);
+    EXPECT_EQ(variable, &second);
+    DestroyWindow(stale);
+
     EXPECT_EQ(SkinForm::Assign(variable, &first), 1);
     EXPECT_EQ(variable, &first);
     EXPECT_EQ(SkinForm::Assign(variable, nullptr), 0);
     EXPECT_EQ(variable, &first);
-
-    DestroyWindow(window);
 }
 
 TEST(SkinFormUtility, NoOpenModalFormCountsMinusOne) {
