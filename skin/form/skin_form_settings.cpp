@@ -1,6 +1,8 @@
 // Settings of a live form: its event subroutines, position and size, title font, layout and
 // presentation mode.
 
+#include <utility>
+
 #include "platform/values.h"
 #include "skin/form/form_compositor.h"
 #include "skin/form/form_properties.h"
