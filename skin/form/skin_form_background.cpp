@@ -42,6 +42,11 @@ void SkinForm::ReleaseBackgroundLayers() noexcept {
 }
 
 void SkinForm::SetBackgroundPicture(ByteView image) {
+    HWND window = window_;
+    if (window != nullptr && !IsWindowThread(window)) {
+        RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
+        return;
+    }
     DeleteDCIfSet(pictureSurface_);
     pictureSurface_ = nullptr;
     pictureWidth_ = 0;
@@ -147,7 +152,7 @@ void SkinForm::StepCrossFade(int alpha) {
         request.alpha = alpha;
     }
     HDC composed = ComposeWindowSurface(window, request);
-    if (layered_) {
+    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         UpdateLayered(window, composed);
     } else {
         HDC dc = GetClippedWindowDC(window);

@@ -150,7 +150,7 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
             request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
         }
         HDC composed = ComposeWindowSurface(window, request);
-        if (layered_) {
+        if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
             UpdateLayered(window, composed);
         } else {
             HDC dc = GetClippedWindowDC(window);

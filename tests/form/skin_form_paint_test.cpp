@@ -136,6 +136,16 @@ TEST(SkinFormRedraw, ASkinnedLayeredFormIsClippedToItsRoundedFrameAndClearOutsid
     }
 }
 
+TEST(SkinFormRedraw, APlainFormShowsItsSkinOverItsFill) {
+    const NineSliceImage skin = SolidSkin(0xFF00FF00, 12, 4, 3);
+    FormWindow f({.width = 100, .height = 60, .visible = 0, .backgroundColour = 0x0000FF, .layered = 0, .skin = &skin});
+    f.form.Redraw();
+    HDC layer = LayerOf(f.window);
+    EXPECT_TRUE(NearRgb(PixelAt(layer, 0, 0), 0x00FF00)) << "a plain form's frame is the whole form";
+    EXPECT_TRUE(NearRgb(PixelAt(layer, 6, 6), 0x00FF00));
+    EXPECT_TRUE(NearRgb(PixelAt(layer, 50, 30), 0xFF0000));
+}
+
 struct PlacementCase {
     const char* name;
     int layered;
