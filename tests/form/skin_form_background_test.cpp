@@ -155,8 +155,10 @@ TEST(SkinFormSetBackgroundPicture, EmptyOrUndecodableBytesLeaveNoPicture) {
 
 // ---- Cross-fade ----
 
-TEST(SkinFormCrossFade, StepsFrom25To225OverTheOldBackgroundThenShowsTheNewOnePlainly) {
-    FormWindow f({.width = 120, .height = 80, .visible = 0, .backgroundColour = kRedBgr});
+class SkinFormCrossFade : public ::testing::TestWithParam<int> {};
+
+TEST_P(SkinFormCrossFade, StepsFrom25To225OverTheOldBackgroundThenShowsTheNewOnePlainly) {
+    FormWindow f({.width = 120, .height = 80, .visible = 0, .backgroundColour = kRedBgr, .layered = GetParam()});
     // A long period: the test delivers the ticks itself.
     f.form.SetBackgroundImage(kBlueBgr, std::nullopt, std::nullopt, std::nullopt, 1, 100000);
     EXPECT_EQ(Property(f.window, kCrossFadeRunningProperty), 1);
@@ -194,7 +196,9 @@ TEST(SkinFormCrossFade, StepsFrom25To225OverTheOldBackgroundThenShowsTheNewOnePl
     EXPECT_EQ(LiveSurfaceCount(), live - 1) << "the old background released";
 }
 
-TEST(SkinFormCrossFade, RestartingWhileItRunsFadesFromTheCurrentBackgroundLayer) {
+INSTANTIATE_TEST_SUITE_P(LayeredAndPlain, SkinFormCrossFade, ::testing::Values(1, 0));
+
+TEST(SkinFormCrossFadeRestart, RestartingWhileItRunsFadesFromTheCurrentBackgroundLayer) {
     FormWindow f({.width = 120, .height = 80, .visible = 0, .backgroundColour = kRedBgr});
     f.form.SetBackgroundImage(kBlueBgr, std::nullopt, std::nullopt, std::nullopt, 1, 100000);
     Tick(f.window);
@@ -215,7 +219,7 @@ TEST(SkinFormCrossFade, RestartingWhileItRunsFadesFromTheCurrentBackgroundLayer)
     EXPECT_PIXEL(Composed(f.window), 60, 40, Mix(kGreen, kBlue, 25));
 }
 
-TEST(SkinFormCrossFade, ATimerOfPeriodZeroStillStepsTenTimes) {
+TEST(SkinFormCrossFadeTimer, ATimerOfPeriodZeroStillStepsTenTimes) {
     FormWindow f({.width = 60, .height = 40, .visible = 0, .backgroundColour = kRedBgr});
     f.form.SetBackgroundImage(kBlueBgr, std::nullopt, std::nullopt, std::nullopt, 1, 0);
     EXPECT_TRUE(PumpMessagesUntil([&] { return Property(f.window, kCrossFadeRunningProperty) == 0; }, 10000));
@@ -224,7 +228,7 @@ TEST(SkinFormCrossFade, ATimerOfPeriodZeroStillStepsTenTimes) {
     EXPECT_PIXEL(Composed(f.window), 30, 20, kBlue);
 }
 
-TEST(SkinFormCrossFade, AFormDestroyedDuringAFadeLeavesNoTimerOrSurface) {
+TEST(SkinFormCrossFadeTimer, AFormDestroyedDuringAFadeLeavesNoTimerOrSurface) {
     const int baseline = LiveSurfaceCount();
     HWND window = nullptr;
     {

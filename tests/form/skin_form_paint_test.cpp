@@ -205,6 +205,45 @@ TEST(SkinFormRedraw, ThePlainFormTilesItsPictureForLayoutFour) {
     EXPECT_TRUE(NearRgb(PixelAt(layer, 45, 40), 0xFF0000)) << "second row of tiles";
 }
 
+// src at constant alpha a over dst, every channel alpha included (a blend without source alpha).
+std::uint32_t ConstantBlend(std::uint32_t src, std::uint32_t dst, int a) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= static_cast<std::uint32_t>((Channel(src, shift) * a + Channel(dst, shift) * (255 - a) + 127) / 255)
+               << shift;
+    }
+    return out;
+}
+
+TEST(SkinFormRedraw, ALayeredFormLaysItsFillImageSkinAndLayersDownAtTheBackgroundAlpha) {
+    // Alpha 128: the blue fill at 128; the red picture laid over it at 128 (its own alpha unused);
+    // skin and layers drawn over that and the result laid over it again at 128. Alpha 0 shows
+    // none of them.
+    const Bytes picture = SolidPng(40, 40, 0xFFFF0000);
+    const Bytes layerImage = SolidPng(10, 10, 0xFF00FF00);
+    const NineSliceImage skin = SolidSkin(0xFFFFFF00, 6, 0, 1);
+    for (const int alpha : {128, 0}) {
+        SCOPED_TRACE(alpha);
+        FormWindow f({.width = 100, .height = 60, .visible = 0, .frameImage = picture, .backgroundColour = 0xFF0000,
+                      .backgroundAlpha = alpha, .skin = &skin});
+        f.form.AddBackgroundLayer(layerImage, 60, 30, 10, 10);
+        f.form.Redraw();
+        HDC layer = LayerOf(f.window);
+        if (alpha == 0) {
+            const std::vector<std::uint32_t> pixels = AllPixels(layer);
+            EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == kClear; }));
+            continue;
+        }
+        const std::uint32_t fill = 0x80000080;
+        const std::uint32_t onPicture = ConstantBlend(0xFFFF0000, fill, 128);
+        EXPECT_TRUE(Near(PixelAt(layer, 80, 10), fill, 3));
+        EXPECT_TRUE(Near(PixelAt(layer, 20, 20), onPicture, 3));
+        EXPECT_TRUE(Near(PixelAt(layer, 0, 20), fill, 3)) << "the picture starts at the skin's inset";
+        EXPECT_TRUE(Near(PixelAt(layer, 65, 35), ConstantBlend(0xFF00FF00, fill, 128), 3));
+        EXPECT_TRUE(Near(PixelAt(layer, 3, 3), ConstantBlend(0xFFFFFF00, onPicture, 128), 3));
+    }
+}
+
 // ---- Border lines ----
 
 // src over dst with the source colour at constant alpha a (straight colours, opaque result).
