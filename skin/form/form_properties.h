@@ -14,3 +14,4 @@ inline constexpr const char* kFrameCornerProperty = "Ck_tmyjd";         // frame
 inline constexpr const char* kCrossFadeRunningProperty = "Fc_Bjjbz";    // 1 = background cross-fade runs
 inline constexpr const char* kPreviousBackgroundProperty = "Fc_Jbcj";   // background fading out
 inline constexpr const char* kFadeAlphaProperty = "Fc_Jbtmd";           // alpha of the new background
+inline constexpr const char* kHostBackgroundProperty = "CK_Bjcj";      // on a notice host: its background

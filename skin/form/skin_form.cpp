@@ -190,20 +190,6 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
     return window;
 }
 
-void SkinForm::SetBackgroundPicture(const Bytes& image) {
-    DeleteDCIfSet(pictureSurface_);
-    pictureSurface_ = nullptr;
-    pictureWidth_ = 0;
-    pictureHeight_ = 0;
-    if (image.empty()) return;
-    pictureSurface_ = CreateBitmapDC(0, 0, image);
-    BITMAP bitmap{};
-    if (GetObjectA(GetCurrentObject(pictureSurface_, OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap) {
-        pictureWidth_ = bitmap.bmWidth;
-        pictureHeight_ = bitmap.bmHeight;
-    }
-}
-
 void SkinForm::OnCreate(HWND window) {
     const int n = GetId();
     SetHostWindow(window);
@@ -283,13 +269,10 @@ void SkinForm::OnCreate(HWND window) {
     ReleaseBackgroundLayers();
     callbackCache_.Release();
 
+    MeasureTitle();
     fullPaint_ = 1;
     if (!layered_) settingUp_ = 0;
     Redraw();
-}
-
-void SkinForm::ReleaseBackgroundLayers() noexcept {
-    backgroundLayers_.clear();
 }
 
 void SkinForm::RunModal() {
@@ -359,21 +342,6 @@ void SkinForm::ReenableDisabledWindows() noexcept {
     windowsReenabled_ = 1;
     for (HWND w : disabledWindows_) EnableWindow(w, TRUE);
     disabledWindows_.clear();
-}
-
-void SkinForm::Redraw(std::optional<int> present, std::optional<int>) {
-    HWND window = window_;
-    if (window == nullptr || formRegistry.IndexOfWindow(window) == 0) return;
-    // The frame, title and background-layer painters are not part of the form yet: the layer is
-    // a clear surface of the client size, so the composition shows the controls only.
-    RECT client{};
-    GetClientRect(window, &client);
-    HDC layer = CreateDibDc(client);
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty));
-    backgroundSurface_ = layer;
-    WriteWindowProperty(window, kBackgroundLayerProperty, reinterpret_cast<std::intptr_t>(layer));
-    if (present.value_or(0) != 0) ComposeAndPaint(window);
-    fullPaint_ = 0;
 }
 
 void SkinForm::ComposeAndPaint(HWND window) {

@@ -76,6 +76,19 @@ struct FormCreateOptions {
     int borderOnEdge = 0;
 };
 
+// One extra image drawn over a form's background, in list order, at its own place and constant
+// alpha: a nine-slice image the layer owns, or an area of a memory surface the caller keeps.
+struct BackgroundLayer {
+    NineSliceImage image;          // loaded for an image layer, empty for a surface layer
+    int x = 0, y = 0;              // place in form client coordinates
+    int width = 0, height = 0;
+    int kind = 0;                  // 0 image layer, 1 surface layer
+    HDC surface = nullptr;         // surface layer: the caller's surface, never released here
+    int surfaceWidth = 0;          // the area taken from the surface
+    int surfaceHeight = 0;
+    int alpha = 255;               // constant alpha 0..255
+};
+
 // The window styles Create gives a form.
 inline constexpr DWORD kFormStyleVisible = 0x920A0000;
 inline constexpr DWORD kFormStyleHidden = 0x820A0000;
@@ -118,6 +131,13 @@ public:
     void Present(bool redraw = true);
     // Rebuilds the background-layer surface; with present set, the form is then shown.
     void Redraw(std::optional<int> present = std::nullopt, std::optional<int> redrawControls = std::nullopt);
+    // Paints fill, background image, skin, background layers and border through a graphics open
+    // on the background-layer surface.
+    void PaintFrame(GdipGraphics& graphics);
+    // Copies the client area of the source into the kept composed surface.
+    void PaintFromSurface(HDC source);
+    // The topmost enabled, visible control under the point (form client coordinates), or 0.
+    int ControlAtPoint(int x, int y);
     // WM_PAINT work: the first show, then compose and present.
     void Paint(HWND window);
     void ComposeAndPaint(HWND window);
@@ -130,6 +150,32 @@ public:
     // Draws the caption text. With fromRedraw set, graphics is open on the background layer;
     // otherwise it is an empty object the method opens there, and the form is presented after.
     void DrawTitle(GdipGraphics& graphics, int fromRedraw);
+    // Draws the icon image 17 x 17 pixels at the left of the caption rectangle.
+    void DrawIcon(GdipGraphics& graphics);
+
+    // ---- Background image, layers and cross-fade ----
+    // Replaces what is given of colour, alpha, image and layout, then presents the form, or with
+    // crossFade non-zero fades from the old background to the new one (period in ms, default 60).
+    void SetBackgroundImage(std::optional<std::int32_t> colour = std::nullopt, std::optional<int> alpha = std::nullopt,
+                            std::optional<ByteView> image = std::nullopt, std::optional<int> layout = std::nullopt,
+                            int crossFade = 0, std::optional<int> period = std::nullopt);
+    void StartCrossFade(int period);
+    // One step of the fade at that alpha; 250 or more presents the plain new background.
+    void StepCrossFade(int alpha);
+    // Appends a layer (width and height default to the form's, alpha to 255); answers the number
+    // of layers, which is the new layer's 1-based index.
+    int AddBackgroundLayer(ByteView image, int x, int y, std::optional<int> width = std::nullopt,
+                           std::optional<int> height = std::nullopt, std::optional<int> alpha = std::nullopt,
+                           int redraw = 0);
+    int AddBackgroundLayerImage(HDC surface, int surfaceWidth, int surfaceHeight, int x, int y,
+                                std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt,
+                                std::optional<int> alpha = std::nullopt, int redraw = 0);
+    // Moves or resizes layer `index` (default 1); 1, or 0 for an index outside the list.
+    int SetBackgroundLayer(std::optional<int> index = std::nullopt, std::optional<int> x = std::nullopt,
+                           std::optional<int> y = std::nullopt, std::optional<int> width = std::nullopt,
+                           std::optional<int> height = std::nullopt, std::optional<int> redraw = std::nullopt);
+    // Decodes the image into the background picture surface; empty bytes release it.
+    void SetBackgroundPicture(ByteView image);
 
     // ---- Settings ----
     // Each omitted value keeps the current one; a face that is not installed falls back.
@@ -229,6 +275,14 @@ public:
     void SetHoveredId(int id) noexcept { hoveredId_ = id; }
     HDC BackgroundSurface() const noexcept { return backgroundSurface_; }
     HDC PictureSurface() const noexcept { return pictureSurface_; }
+    int PictureWidth() const noexcept { return pictureWidth_; }
+    int PictureHeight() const noexcept { return pictureHeight_; }
+    HDC PreviousBackground() const noexcept { return previousBackground_; }
+    int FadeAlpha() const noexcept { return fadeAlpha_; }
+    const Bytes& FrameImage() const noexcept { return frameImage_; }
+    const std::vector<BackgroundLayer>& BackgroundLayers() const noexcept { return backgroundLayers_; }
+    const RECT& CaptionRect() const noexcept { return captionRect_; }
+    HDC TitleSnapshot() const noexcept { return titleSnapshot_; }
     UINT_PTR FadeTimer() const noexcept { return fadeTimer_; }
     const std::vector<HWND>& DisabledWindows() const noexcept { return disabledWindows_; }
     const Text& TitleFace() const noexcept { return titleFace_; }
@@ -254,7 +308,9 @@ protected:
 private:
     void ResetFields();
     void ReleaseBackgroundLayers() noexcept;
-    void SetBackgroundPicture(const Bytes& image);
+    RECT PaintRect() const;
+    void DrawBackgroundLayers(HDC target, int width, int height);
+    void DrawBorder(GdipGraphics& graphics, int width, int height);
     void ReenableDisabledWindows() noexcept;
     LRESULT DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaintMessage(HWND window, LPARAM lParam);
@@ -266,7 +322,7 @@ private:
 
     // Fields in the form's order; every one is 0 in a form without a window unless noted.
     MethodCallbackCache callbackCache_;
-    std::vector<int> backgroundLayers_;   // the layer list stays empty until layers can be added
+    std::vector<BackgroundLayer> backgroundLayers_;
     HWND owner_ = nullptr;
     HWND window_ = nullptr;
     int maximizedBeforeMinimize_ = 0;

@@ -50,13 +50,15 @@ void SkinForm::OnPaintMessage(HWND window, LPARAM lParam) {
 }
 
 void SkinForm::OnCrossFadeTick(HWND window) {
-    // The cross-fade's own steps come with the background operations; the tick ends the fade
-    // once it has run its course, so nothing outlives it.
+    // Steps 25, 50, ... 225 blend the new background over the old; the step at 250 shows the new
+    // one plainly and ends the fade, so nothing of it outlives it.
+    StepCrossFade(fadeAlpha_);
     if (fadeAlpha_ >= 250) {
         WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
         WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
         WriteWindowProperty(window, kFadeAlphaProperty, 0);
         KillTimer(window, fadeTimer_);
+        fadeTimer_ = 0;
         DeleteDCIfSet(previousBackground_);
         previousBackground_ = nullptr;
     }
@@ -116,7 +118,8 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
 }
 
 void SkinForm::OnSizeMessage(HWND window) {
-    // Title layout and the title toolbar come with their own operations.
+    // The title toolbar comes with its own operations.
+    MeasureTitle();
     ApplyRoundRegion();
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         if (IsWindowShown(window)) {
@@ -198,6 +201,12 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SETCURSOR:
         toFocused();
         break;
+    case WM_SETTEXT: {
+        // The caption is drawn anew into the background layer and the form presented.
+        GdipGraphics graphics;
+        DrawTitle(graphics, 0);
+        break;
+    }
     case WM_PAINT:
         OnPaintMessage(window, lParam);
         return 0;

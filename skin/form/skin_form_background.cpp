@@ -1,0 +1,229 @@
+// The form's background settings: the background image, colour and alpha, the picture surface
+// made from the image, the extra background layers, and the cross-fade from an old background
+// to a new one over ten steps of window timer 768.
+//
+// Worker threads change a form's background too. Everything that touches the form's surfaces
+// runs on the form window's thread: a call from elsewhere is carried there, or does nothing once
+// the window is gone, so rebuilds and compositions of one form never overlap.
+
+#include <utility>
+
+#include "platform/window_thread.h"
+#include "skin/form/background_image.h"
+#include "skin/form/form_compositor.h"
+#include "skin/form/form_properties.h"
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/form/skin_form.h"
+#include "skin/render/image_surface.h"
+#include "skin/render/surface.h"
+#include "skin/render/window_property.h"
+
+namespace {
+
+constexpr int kDefaultFadePeriod = 60;
+constexpr int kFadeStart = 25;
+constexpr int kFadeEnd = 250;
+
+// The forms embedded in a plain form repaint with it: each is told to paint whole next time.
+void RefreshEmbeddedForms(HWND window) {
+    FormRecord* record = formRegistry.Find(window);
+    if (record == nullptr) return;
+    for (HWND embedded : record->embeddedForms) {
+        SendMessageA(embedded, kRefreshMessage, 0, 0);
+        InvalidateRect(embedded, nullptr, FALSE);
+    }
+}
+
+}  // namespace
+
+void SkinForm::ReleaseBackgroundLayers() noexcept {
+    backgroundLayers_.clear();
+}
+
+void SkinForm::SetBackgroundPicture(ByteView image) {
+    HWND window = window_;
+    if (window != nullptr && !IsWindowThread(window)) {
+        RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
+        return;
+    }
+    DeleteDCIfSet(pictureSurface_);
+    pictureSurface_ = nullptr;
+    pictureWidth_ = 0;
+    pictureHeight_ = 0;
+    if (image.empty()) return;
+    HDC surface = CreateBitmapDC(0, 0, image);
+    // Bytes that do not decode give a surface holding only its 1-bit stock bitmap.
+    BITMAP bitmap{};
+    if (surface != nullptr &&
+        GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
+        bitmap.bmBitsPixel == 32 && bitmap.bmWidth > 0 && bitmap.bmHeight > 0) {
+        pictureSurface_ = surface;
+        pictureWidth_ = bitmap.bmWidth;
+        pictureHeight_ = bitmap.bmHeight;
+        return;
+    }
+    DeleteDCIfSet(surface);
+}
+
+void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optional<int> alpha,
+                                  std::optional<ByteView> image, std::optional<int> layout, int crossFade,
+                                  std::optional<int> period) {
+    HWND window = window_;
+    // Without a window there is nothing to paint, and a fade timer would have no window to reach.
+    if (window == nullptr) return;
+    if (!IsWindowThread(window)) {
+        RunOnWindowThread(window, [&] { SetBackgroundImage(colour, alpha, image, layout, crossFade, period); });
+        return;
+    }
+
+    RECT client{};
+    GetClientRect(window, &client);
+    if (colour) backgroundColour_ = *colour;
+    if (alpha) backgroundAlpha_ = *alpha;
+    if (image) {
+        // A copy first: the bytes may be the form's own.
+        Bytes bytes(image->begin(), image->end());
+        frameHasMarkers_ = HasSliceMarkers(bytes);
+        if (frameHasMarkers_) frameSkin_.Load(bytes);
+        if (!layered_ && !bytes.empty() && !frameHasMarkers_) {
+            // A plain form continues a plain picture into its own colour beyond its edges.
+            backgroundColour_ = static_cast<std::int32_t>(SampleImageColour(bytes));
+            Bytes faded = ComposeGradientImage(bytes, std::nullopt, static_cast<std::uint32_t>(backgroundColour_));
+            if (!faded.empty()) bytes = std::move(faded);
+        }
+        frameImage_ = std::move(bytes);
+        SetBackgroundPicture(frameImage_);
+    }
+    if (layout) backgroundLayout_ = *layout;
+
+    if (embedded_) {
+        // An embedded form repaints on its next paint and never fades.
+        fullPaint_ = 1;
+        if (owner_ != nullptr && ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
+            PostMessageA(window, WM_PAINT, 0, 0);
+        } else {
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return;
+    }
+
+    if (crossFade == 0) {
+        Redraw(1, 0);
+        if (!layered_) RefreshEmbeddedForms(window);
+        return;
+    }
+
+    // The background as it stands fades out under the new one.
+    const int fadePeriod = period.value_or(kDefaultFadePeriod);
+    if (previousBackground_ != nullptr) {
+        DeleteDCIfSet(previousBackground_);
+        previousBackground_ = nullptr;
+        WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
+    }
+    previousBackground_ = CreateDibDc(client);
+    BitBlt(previousBackground_, 0, 0, client.right, client.bottom,
+           ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty), 0, 0, SRCCOPY);
+    Redraw(0, 0);
+    StartCrossFade(fadePeriod);
+}
+
+void SkinForm::StartCrossFade(int period) {
+    HWND window = window_;
+    if (window == nullptr) return;
+    WriteWindowProperty(window, kCrossFadeRunningProperty, 1);
+    WriteWindowProperty(window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(previousBackground_));
+    fadeTimer_ = SetTimer(window, kCrossFadeTimer, static_cast<UINT>(period < 0 ? 0 : period), nullptr);
+    fadeAlpha_ = kFadeStart;
+    WriteWindowProperty(window, kFadeAlphaProperty, kFadeStart);
+}
+
+void SkinForm::StepCrossFade(int alpha) {
+    HWND window = window_;
+    if (window == nullptr) return;
+    RECT client{};
+    GetClientRect(window, &client);
+    ComposeRequest request;
+    if (alpha >= kFadeEnd) {
+        WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
+    } else {
+        WriteWindowProperty(window, kFadeAlphaProperty, alpha);
+        request.underlay = previousBackground_;
+        request.alpha = alpha;
+    }
+    HDC composed = ComposeWindowSurface(window, request);
+    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+        UpdateLayered(window, composed);
+    } else {
+        HDC dc = GetClippedWindowDC(window);
+        BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
+        ReleaseDC(window, dc);
+    }
+    DeleteSurface(composed);
+    if (!layered_) RefreshEmbeddedForms(window);
+}
+
+int SkinForm::AddBackgroundLayer(ByteView image, int x, int y, std::optional<int> width, std::optional<int> height,
+                                 std::optional<int> alpha, int redraw) {
+    HWND window = window_;
+    if (window != nullptr && !IsWindowThread(window)) {
+        int answer = 0;
+        RunOnWindowThread(window, [&] { answer = AddBackgroundLayer(image, x, y, width, height, alpha, redraw); });
+        return answer;
+    }
+    BackgroundLayer layer;
+    layer.image.Load(image);
+    layer.x = x;
+    layer.y = y;
+    layer.width = width ? *width : Width();
+    layer.height = height ? *height : Height();
+    layer.alpha = alpha.value_or(255);
+    backgroundLayers_.push_back(std::move(layer));
+    if (redraw != 0) Redraw(1, 0);
+    return static_cast<int>(backgroundLayers_.size());
+}
+
+int SkinForm::AddBackgroundLayerImage(HDC surface, int surfaceWidth, int surfaceHeight, int x, int y,
+                                      std::optional<int> width, std::optional<int> height, std::optional<int> alpha,
+                                      int redraw) {
+    HWND window = window_;
+    if (window != nullptr && !IsWindowThread(window)) {
+        int answer = 0;
+        RunOnWindowThread(window, [&] {
+            answer = AddBackgroundLayerImage(surface, surfaceWidth, surfaceHeight, x, y, width, height, alpha, redraw);
+        });
+        return answer;
+    }
+    BackgroundLayer layer;
+    layer.kind = 1;
+    layer.surface = surface;
+    layer.surfaceWidth = surfaceWidth;
+    layer.surfaceHeight = surfaceHeight;
+    layer.x = x;
+    layer.y = y;
+    layer.width = width ? *width : Width();
+    layer.height = height ? *height : Height();
+    layer.alpha = alpha.value_or(255);
+    backgroundLayers_.push_back(std::move(layer));
+    if (redraw != 0) Redraw(1, 0);
+    return static_cast<int>(backgroundLayers_.size());
+}
+
+int SkinForm::SetBackgroundLayer(std::optional<int> index, std::optional<int> x, std::optional<int> y,
+                                 std::optional<int> width, std::optional<int> height, std::optional<int> redraw) {
+    HWND window = window_;
+    if (window != nullptr && !IsWindowThread(window)) {
+        int answer = 0;
+        RunOnWindowThread(window, [&] { answer = SetBackgroundLayer(index, x, y, width, height, redraw); });
+        return answer;
+    }
+    const int n = index.value_or(1);
+    if (n < 1 || n > static_cast<int>(backgroundLayers_.size())) return 0;
+    BackgroundLayer& layer = backgroundLayers_[static_cast<std::size_t>(n - 1)];
+    if (x) layer.x = *x;
+    if (y) layer.y = *y;
+    if (width) layer.width = *width;
+    if (height) layer.height = *height;
+    if (redraw.value_or(1) != 0) Redraw(1, 0);
+    return 1;
+}
