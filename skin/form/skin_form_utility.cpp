@@ -46,6 +46,62 @@ void __stdcall DrawTitleEntry(SkinForm** cell, GdipGraphics* graphics, std::int3
         (*cell)->DrawTitle(empty, fromRedraw);
     }
 }
+std::int32_t __stdcall ControlAtPointEntry(SkinForm** cell, std::int32_t x, std::int32_t y) noexcept {
+    return (*cell)->ControlAtPoint(x, y);
+}
+void __stdcall PaintFrameEntry(SkinForm** cell, GdipGraphics* graphics) noexcept {
+    if (graphics != nullptr) (*cell)->PaintFrame(*graphics);
+}
+void __stdcall DrawIconEntry(SkinForm** cell, GdipGraphics* graphics) noexcept {
+    if (graphics != nullptr) (*cell)->DrawIcon(*graphics);
+}
+void __stdcall PaintFromSurfaceEntry(SkinForm** cell, HDC source) noexcept {
+    (*cell)->PaintFromSurface(source);
+}
+// A byte array travels by reference; a null reference counts as an empty array.
+ByteView BytesOf(const Bytes* bytes) noexcept {
+    return bytes != nullptr ? ByteView(*bytes) : ByteView();
+}
+void __stdcall SetBackgroundImageEntry(SkinForm** cell, std::int32_t colour, std::int32_t colourGiven,
+                                       std::int32_t alpha, std::int32_t alphaGiven, const Bytes* image,
+                                       std::int32_t imageGiven, std::int32_t layout, std::int32_t layoutGiven,
+                                       std::int32_t crossFade, std::int32_t period, std::int32_t periodGiven) noexcept {
+    (*cell)->SetBackgroundImage(Opt(colour, colourGiven), Opt(alpha, alphaGiven),
+                                imageGiven != 0 ? std::optional<ByteView>(BytesOf(image)) : std::nullopt,
+                                Opt(layout, layoutGiven), crossFade, Opt(period, periodGiven));
+}
+void __stdcall StartCrossFadeEntry(SkinForm** cell, std::int32_t period) noexcept {
+    (*cell)->StartCrossFade(period);
+}
+void __stdcall StepCrossFadeEntry(SkinForm** cell, std::int32_t alpha) noexcept {
+    (*cell)->StepCrossFade(alpha);
+}
+std::int32_t __stdcall AddBackgroundLayerEntry(SkinForm** cell, const Bytes* image, std::int32_t x, std::int32_t y,
+                                               std::int32_t width, std::int32_t widthGiven, std::int32_t height,
+                                               std::int32_t heightGiven, std::int32_t alpha, std::int32_t alphaGiven,
+                                               std::int32_t redraw) noexcept {
+    return (*cell)->AddBackgroundLayer(BytesOf(image), x, y, Opt(width, widthGiven), Opt(height, heightGiven),
+                                       Opt(alpha, alphaGiven), redraw);
+}
+std::int32_t __stdcall AddBackgroundLayerImageEntry(SkinForm** cell, HDC surface, std::int32_t surfaceWidth,
+                                                    std::int32_t surfaceHeight, std::int32_t x, std::int32_t y,
+                                                    std::int32_t width, std::int32_t widthGiven, std::int32_t height,
+                                                    std::int32_t heightGiven, std::int32_t alpha,
+                                                    std::int32_t alphaGiven, std::int32_t redraw) noexcept {
+    return (*cell)->AddBackgroundLayerImage(surface, surfaceWidth, surfaceHeight, x, y, Opt(width, widthGiven),
+                                            Opt(height, heightGiven), Opt(alpha, alphaGiven), redraw);
+}
+std::int32_t __stdcall SetBackgroundLayerEntry(SkinForm** cell, std::int32_t index, std::int32_t indexGiven,
+                                               std::int32_t x, std::int32_t xGiven, std::int32_t y, std::int32_t yGiven,
+                                               std::int32_t width, std::int32_t widthGiven, std::int32_t height,
+                                               std::int32_t heightGiven, std::int32_t redraw,
+                                               std::int32_t redrawGiven) noexcept {
+    return (*cell)->SetBackgroundLayer(Opt(index, indexGiven), Opt(x, xGiven), Opt(y, yGiven), Opt(width, widthGiven),
+                                       Opt(height, heightGiven), Opt(redraw, redrawGiven));
+}
+void __stdcall SetBackgroundPictureEntry(SkinForm** cell, const Bytes* image) noexcept {
+    (*cell)->SetBackgroundPicture(BytesOf(image));
+}
 void __stdcall PresentEntry(SkinForm** cell, std::int32_t redraw) noexcept {
     (*cell)->Present(redraw != 0);
 }
@@ -208,9 +264,13 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[3] = EntryOf<&CreateEntry>();
     table[4] = EntryOf<&RunModalEntry>();
     table[5] = EntryOf<&OnCreateEntry>();
+    table[8] = EntryOf<&ControlAtPointEntry>();
     table[9] = EntryOf<&RedrawEntry>();
+    table[10] = EntryOf<&PaintFrameEntry>();
     table[11] = EntryOf<&MeasureTitleEntry>();
     table[12] = EntryOf<&DrawTitleEntry>();
+    table[13] = EntryOf<&DrawIconEntry>();
+    table[14] = EntryOf<&PaintFromSurfaceEntry>();
     table[16] = EntryOf<&PresentEntry>();
     table[20] = EntryOf<&OnNcDestroyEntry>();
     table[32] = EntryOf<&SetSizeChangingEntry>();
@@ -236,7 +296,13 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[52] = EntryOf<&ExcludeControlsEntry>();
     table[53] = EntryOf<&IntersectControlsEntry>();
     table[54] = EntryOf<&GetBackgroundDCEntry>();
+    table[55] = EntryOf<&SetBackgroundImageEntry>();
+    table[60] = EntryOf<&StartCrossFadeEntry>();
+    table[61] = EntryOf<&StepCrossFadeEntry>();
     table[62] = EntryOf<&ComposeAndPaintEntry>();
+    table[66] = EntryOf<&AddBackgroundLayerEntry>();
+    table[67] = EntryOf<&AddBackgroundLayerImageEntry>();
+    table[68] = EntryOf<&SetBackgroundLayerEntry>();
     table[69] = EntryOf<&ApplyRoundRegionEntry>();
     table[70] = EntryOf<&IsWindowVisibleEntry>();
     table[72] = EntryOf<&SetCursorKindEntry>();
@@ -249,6 +315,7 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[81] = EntryOf<&CountOpenModalFormsEntry>();
     table[83] = EntryOf<&MouseXEntry>();
     table[84] = EntryOf<&MouseYEntry>();
+    table[85] = EntryOf<&SetBackgroundPictureEntry>();
     return table;
 }
 

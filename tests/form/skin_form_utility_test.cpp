@@ -9,6 +9,7 @@
 #include "skin/form/form_support.h"
 #include "skin/form/forwarded_messages.h"
 #include "skin/form/skin_form.h"
+#include "resources/embedded.h"
 #include "skin/render/window_property.h"
 #include "tests/support/test_support.h"
 
@@ -38,6 +39,12 @@ constexpr std::int32_t kMoveResize = 38;
 constexpr std::int32_t kIsMaximized = 50;
 constexpr std::int32_t kSetTopmost = 73;
 constexpr std::int32_t kCountOpenModalForms = 81;
+constexpr std::int32_t kAddBackgroundLayer = 66;
+constexpr std::int32_t kSetBackgroundLayer = 68;
+
+std::int32_t AsArgument(const void* pointer) {
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(pointer));
+}
 
 // ---- Method callbacks ----
 
@@ -81,6 +88,31 @@ TEST(SkinFormMethodCallback, OneEntryPerMethodReachesTheFormsOwnOperation) {
     // Teardown releases every cached entry.
     EXPECT_TRUE(form.CallbackCache().Items().empty());
     for (const auto& item : items) EXPECT_TRUE(IsThunkReleased(item.thunk));
+}
+
+TEST(SkinFormMethodCallback, ByteArraysTravelByReferenceToTheLayerOperations) {
+    SkinForm form;
+    HWND window = form.Create({.x = 10, .y = 10, .width = 100, .height = 60, .visible = 0});
+    ASSERT_NE(window, nullptr);
+    const Bytes image(embedded::installFaceNormal.begin(), embedded::installFaceNormal.end());
+
+    const MethodThunk add = form.GetMethodCallback(kAddBackgroundLayer, 10);
+    ASSERT_NE(add, 0u);
+    // Width, height and alpha omitted, no redraw.
+    EXPECT_EQ(CallSubroutine(add, {AsArgument(&image), 5, 6, 0, 0, 0, 0, 0, 0, 0}), 1);
+    EXPECT_EQ(CallSubroutine(add, {AsArgument(&image), 7, 8, 30, 1, 20, 1, 128, 1, 0}), 2);
+    ASSERT_EQ(form.BackgroundLayers().size(), 2u);
+    EXPECT_EQ(form.BackgroundLayers()[0].width, 100);
+    EXPECT_EQ(form.BackgroundLayers()[1].alpha, 128);
+    EXPECT_TRUE(form.BackgroundLayers()[1].image.IsLoaded());
+
+    const MethodThunk set = form.GetMethodCallback(kSetBackgroundLayer, 12);
+    ASSERT_NE(set, 0u);
+    EXPECT_EQ(CallSubroutine(set, {3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), 0);
+    EXPECT_EQ(CallSubroutine(set, {2, 1, 40, 1, 0, 0, 0, 0, 0, 0, 0, 1}), 1);
+    EXPECT_EQ(form.BackgroundLayers()[1].x, 40);
+    EXPECT_EQ(form.BackgroundLayers()[1].y, 8);
+    DestroyWindow(window);
 }
 
 TEST(SkinFormMethodCallback, OperationsWithoutAnEntryAndMismatchedCountsAnswerZeroAndAreKept) {
