@@ -381,7 +381,23 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int>) {
     DeleteDCIfSet(ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty));
     backgroundSurface_ = layer;
     WriteWindowProperty(window, kBackgroundLayerProperty, reinterpret_cast<std::intptr_t>(layer));
-    if (present.value_or(0) != 0) ComposeAndPaint(window);
+    if (present.value_or(0) != 0) {
+        // Presents whether or not the first show is done: the first show itself presents here.
+        ComposeRequest request;
+        if (ReadWindowProperty(window, kCrossFadeRunningProperty) == 1) {
+            request.underlay = ReadWindowHandleProperty<HDC>(window, kPreviousBackgroundProperty);
+            request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
+        }
+        HDC composed = ComposeWindowSurface(window, request);
+        if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+            UpdateLayered(window, composed);
+        } else {
+            HDC dc = GetClippedWindowDC(window);
+            BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
+            ReleaseDC(window, dc);
+        }
+        DeleteSurface(composed);
+    }
     fullPaint_ = 0;
 }
 
