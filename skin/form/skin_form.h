@@ -236,7 +236,7 @@ public:
     int CloseAnimationStyle() const noexcept { return closeAnimation_; }
     int SettingUp() const noexcept { return settingUp_; }
     int BackgroundLayout() const noexcept { return backgroundLayout_; }
-    const Bytes& BackgroundImage() const noexcept { return frameImage_; }
+    const Bytes& FrameImage() const noexcept { return frameImage_; }
 
 private:
     void ResetFields();

@@ -80,7 +80,7 @@ TEST(InstallerStartWindow, TheStartWindowsCreatedEventAttachesTheInstallersForm)
     EXPECT_EQ(form.BackgroundColour(), 0xECECEC);
     EXPECT_EQ(form.ShowAnimationStyle(), 10);
     EXPECT_EQ(form.CloseAnimationStyle(), 4);
-    EXPECT_FALSE(form.BackgroundImage().empty());
+    EXPECT_FALSE(form.FrameImage().empty());
     RECT rect{};
     GetWindowRect(window, &rect);
     EXPECT_EQ(rect.left, 50);

@@ -148,7 +148,7 @@ TEST(SkinFormAttach, TheInstallersAttachMakesALayeredBorderedFormWithoutShadowOr
     // The settings as given, and the defaults of what was left out.
     EXPECT_EQ(form.BackgroundColour(), 0xECECEC);
     EXPECT_EQ(form.BackgroundAlpha(), 255);
-    EXPECT_EQ(form.BackgroundImage(), BackgroundPng());
+    EXPECT_EQ(form.FrameImage(), BackgroundPng());
     EXPECT_EQ(form.BackgroundLayout(), 0);
     EXPECT_NE(form.PictureSurface(), nullptr);
     EXPECT_EQ(form.IsMovable(), 1);
@@ -254,12 +254,12 @@ TEST(SkinFormAttach, APlainFormTakesThePlainPicturesColourALayeredOneKeepsTheGiv
         if (c.sampled) {
             EXPECT_EQ(form.BackgroundColour(), sampled);
             EXPECT_EQ(form.BackgroundAlpha(), 255);
-            EXPECT_FALSE(form.BackgroundImage().empty());
-            EXPECT_NE(form.BackgroundImage(), BackgroundPng());
+            EXPECT_FALSE(form.FrameImage().empty());
+            EXPECT_NE(form.FrameImage(), BackgroundPng());
         } else {
             EXPECT_EQ(form.BackgroundColour(), 0x123456);
             EXPECT_EQ(form.BackgroundAlpha(), 90);
-            EXPECT_EQ(form.BackgroundImage(), BackgroundPng());
+            EXPECT_EQ(form.FrameImage(), BackgroundPng());
         }
         EXPECT_NE(form.PictureSurface(), nullptr);
         DestroyWindow(window);
