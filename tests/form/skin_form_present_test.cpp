@@ -223,6 +223,47 @@ TEST(SkinFormPresent, APlainAttachedWindowIsFirstShownAfterItsFirstSize) {
     EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
 }
 
+int Channel(std::uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+// Within three steps per channel (GDI's blend rounds its own way).
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > 3)
+            return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " expected 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SkinFormPresent, DuringACrossFadePaintsShowTheMixAndPresentShowsTheNewBackground) {
+    AttachedForm f(10, 10, 60, 40);
+    f.form.Present();
+    ASSERT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+
+    // New background green, the old one red beneath it at alpha 128.
+    DeleteSurface(ReadWindowHandleProperty<HDC>(f.window, kBackgroundLayerProperty));
+    WriteWindowProperty(f.window, kBackgroundLayerProperty, reinterpret_cast<std::intptr_t>(FilledSurface(60, 40, kGreen)));
+    HDC previous = FilledSurface(60, 40, kRed);
+    WriteWindowProperty(f.window, kCrossFadeRunningProperty, 1);
+    WriteWindowProperty(f.window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(previous));
+    WriteWindowProperty(f.window, kFadeAlphaProperty, 128);
+    const std::uint32_t mix = 0xFF7F8000;
+
+    f.form.ComposeAndPaint(f.window);
+    EXPECT_TRUE(Near(PixelOf(KeptPicture(f.window), 30, 20), mix));
+
+    f.form.Present(false);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 30, 20), kGreen);
+
+    f.FullPaint();
+    EXPECT_TRUE(Near(PixelOf(KeptPicture(f.window), 30, 20), mix));
+
+    WriteWindowProperty(f.window, kCrossFadeRunningProperty, 0);
+    WriteWindowProperty(f.window, kPreviousBackgroundProperty, 0);
+    DeleteSurface(previous);
+}
+
 TEST(SkinFormPresent, PixelReadOuts) {
     AttachedForm f(10, 10, 100, 60);
     f.AddControl({0, 0, 50, 60}, FilledSurface(50, 60, kRed));
