@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "app/start_window.h"
 #include "platform/runtime.h"
 #include "platform/runtime_forms.h"

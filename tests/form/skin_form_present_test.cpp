@@ -208,6 +208,13 @@ TEST(SkinFormPresent, APlainFormPresentWithoutRedrawOnlyInvalidates) {
     // No show animation: this was the first show.
     EXPECT_EQ(f.form.FirstShowPending(), 0);
     EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+
+    // With a redraw the form is composed and copied to the window at once.
+    f.AddControl({0, 0, 80, 50}, FilledSurface(80, 50, kRed));
+    f.form.Present();
+    ASSERT_NE(KeptPicture(f.window), before);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
+    EXPECT_EQ(f.form.FullPaint(), 0);
 }
 
 TEST(SkinFormPresent, APlainAttachedWindowIsFirstShownAfterItsFirstSize) {
