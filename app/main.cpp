@@ -1,12 +1,20 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "app/start_window.h"
 #include "platform/runtime.h"
 #include "platform/runtime_forms.h"
+#include "skin/form/skin_form.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RuntimeInit();
-    LoadWindow(StartWindowLayout(), {});
+    // Built after the runtime's set-up, so GDI+ loads with the program's folder out of the DLL
+    // search path; it outlives the message loop and so every window of the form.
+    SkinForm mainForm;
+    WindowEvents events;
+    events.created = [&mainForm](LoadedWindow& start) { AttachInstallerForm(mainForm, WindowHandle(start)); };
+    LoadWindow(StartWindowLayout(), std::move(events));
     RunMessageLoop();
     RunExitRoutine();
     return 0;

@@ -1,5 +1,16 @@
 #include "app/start_window.h"
 
+#include "resources/embedded.h"
+
+namespace {
+
+constexpr int kShowFlip3D = 10;
+constexpr int kCloseCollapseToMiddleRow = 4;
+constexpr int kTitleButtonClose = 1;
+constexpr int kTitleButtonMinimize = 4;
+
+}  // namespace
+
 WindowLayout StartWindowLayout() {
     WindowLayout layout;
     layout.name = "窗口";
@@ -11,4 +22,19 @@ WindowLayout StartWindowLayout() {
     layout.height = 454;
     layout.timerPeriod = 0;
     return layout;
+}
+
+HWND AttachInstallerForm(SkinForm& form, HWND window) {
+    FormAttachOptions options;
+    options.owner = nullptr;
+    options.backgroundImage = Bytes(embedded::windowBackground.begin(), embedded::windowBackground.end());
+    options.backgroundColour = 0xECECEC;
+    options.dock = 1;   // no owner: the form does not dock
+    options.border = 1;
+    options.borderColour = 0;
+    options.roundCorners = 1;
+    options.showAnimation = kShowFlip3D;
+    options.closeAnimation = kCloseCollapseToMiddleRow;
+    options.titleButtons = kTitleButtonClose | kTitleButtonMinimize;
+    return form.AttachWindow(window, options);
 }

@@ -344,52 +344,6 @@ void SkinForm::ReenableDisabledWindows() noexcept {
     disabledWindows_.clear();
 }
 
-void SkinForm::ComposeAndPaint(HWND window) {
-    if (window == nullptr || ReadWindowProperty(window, kFirstShowDoneProperty) == 0) return;
-    ComposeRequest request;
-    if (ReadWindowProperty(window, kCrossFadeRunningProperty) == 1) {
-        request.underlay = ReadWindowHandleProperty<HDC>(window, kPreviousBackgroundProperty);
-        request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
-    }
-    HDC composed = ComposeWindowSurface(window, request);
-    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
-        UpdateLayered(window, composed);
-    } else {
-        // Never the BeginPaint DC: the window's own DC with its child windows clipped out.
-        HDC dc = GetClippedWindowDC(window);
-        BitBlt(dc, 0, 0, width_, height_, composed, 0, 0, SRCCOPY);
-        ReleaseDC(window, dc);
-    }
-    DeleteSurface(composed);
-}
-
-void SkinForm::Paint(HWND window) {
-    if (firstShowPending_) {
-        // Show animations are not part of the form yet: the first show presents at once.
-        Redraw(0, 1);
-        firstShowPending_ = 0;
-        WriteWindowProperty(window, kFirstShowDoneProperty, 1);
-        FollowDropShadow(window, true);
-    }
-    ComposeAndPaint(window);
-}
-
-void SkinForm::Present(bool redraw) {
-    HWND window = window_;
-    if (window == nullptr) return;
-    // Surfaces belong to the window's thread: a call from elsewhere runs there, or not at all
-    // once the window is gone.
-    if (!IsWindowThread(window)) {
-        RunOnWindowThread(window, [this, redraw] { Present(redraw); });
-        return;
-    }
-    if (redraw) Redraw(0, 1);
-    if (ReadWindowProperty(window_, kFirstShowDoneProperty) == 0 && showAnimation_ == 0) {
-        firstShowPending_ = 0;
-        WriteWindowProperty(window_, kFirstShowDoneProperty, 1);
-    }
-    ComposeAndPaint(window_);
-}
 
 int SkinForm::OnClose(HWND window, UINT, WPARAM, LPARAM) {
     if (closeQuery_ != 0 && CallSubroutine(closeQuery_, {static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window))}) != 1)

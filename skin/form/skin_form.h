@@ -35,6 +35,7 @@ inline constexpr const char* kFormProcProperty = "Fc_hProc";         // procedur
 inline constexpr const char* kClassCursorProperty = "Ck_YGbzz";      // the class cursor at set-up
 inline constexpr const char* kNoticeHostProperty = "Hw_lbID";        // a window that wants form notices
 inline constexpr const char* kFirstShowDoneProperty = "Fc_Ckscxswc";  // 1 once the form was first shown
+inline constexpr const char* kShowPlayedProperty = "Ck_Txyzr";         // 1 once the show animation ran
 
 // The identifier of the background cross-fade timer.
 inline constexpr UINT_PTR kCrossFadeTimer = 768;
@@ -89,6 +90,32 @@ struct BackgroundLayer {
     int alpha = 255;               // constant alpha 0..255
 };
 
+// The arguments of SkinForm::AttachWindow after the window; each value is the default an omitted
+// argument takes.
+struct FormAttachOptions {
+    HWND owner = nullptr;
+    Bytes backgroundImage{};           // copied; a sliced image also becomes the frame skin
+    int backgroundLayout = 0;          // kept only with a background image
+    std::int32_t backgroundColour = kNoColour;
+    int backgroundAlpha = 255;
+    int movable = 1;
+    int resizable = 0;
+    int clickThrough = 0;              // WS_EX_TRANSPARENT on a layered form
+    int dock = 0;                      // kept only with an owner
+    int layered = 1;                   // 0: a plain form painted on WM_PAINT
+    const NineSliceImage* skin = nullptr;   // copied; its border width is the frame inset
+    int border = 0;
+    std::int32_t borderColour = 0;
+    int roundCorners = 0;
+    int showAnimation = 0;
+    int closeAnimation = 0;
+    int showTitle = 1;
+    Bytes iconImage{};
+    int titleButtons = 0;              // TitleButton flags
+    int titleStrip = 0;
+    int borderOnEdge = 0;
+};
+
 // The window styles Create gives a form.
 inline constexpr DWORD kFormStyleVisible = 0x920A0000;
 inline constexpr DWORD kFormStyleHidden = 0x820A0000;
@@ -109,6 +136,11 @@ public:
     // is left alone) or no window could be made. A modal form runs its modal loop, so the call
     // returns only once the window is gone.
     HWND Create(const FormCreateOptions& options = {});
+    // Makes an existing top-level or child window a form of the layer: registered, marked,
+    // subclassed (messages the form leaves go on to the window's own procedure) and given the
+    // skin settings. Answers the window; 0, with nothing changed, when this form has a window
+    // already, the window is a form or a notice host already, or it is no window.
+    HWND AttachWindow(HWND window, const FormAttachOptions& options = {});
 
     // The window procedure of the form (reached through its entry point in the FormRecord).
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -141,12 +173,30 @@ public:
     // WM_PAINT work: the first show, then compose and present.
     void Paint(HWND window);
     void ComposeAndPaint(HWND window);
+    // Plays a show animation (default FadeIn) and returns once it is on screen.
+    void PlayShowAnimation(std::optional<int> style = std::nullopt);
+
+    // ---- The composed picture ----
+    // The pixel (0x00BBGGRR) of the form's picture; -1 for a form without a valid registry
+    // index, CLR_INVALID outside the picture.
+    std::int32_t GetPixelAt(int x, int y);
+    // 1 when the kept picture reads 0 at the point (a black opaque pixel reads 0 too).
+    int IsTransparentAt(int x, int y);
+    // The form's picture scaled to width x height (default: the form's size), encoded in the
+    // image format given by its GUID text (default BMP); empty on failure.
+    Bytes SnapshotBmp(std::optional<Text> format = std::nullopt, std::optional<int> width = std::nullopt,
+                      std::optional<int> height = std::nullopt);
+    // The 1-based index of the first free docked-window record of a form window; 0 when none is
+    // free or the window is no form.
+    static int FirstFreeDockedRecord(HWND window);
     // The form's WM_CLOSE work; 0 refuses the close.
     int OnClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // ---- Title ----
     // Lays out the caption rectangle from the window text; answers its bottom.
     int MeasureTitle();
+    // Builds the title-bar buttons (TitleButton flags) of the form with registry index n.
+    void CreateTitleButtons(int index, int buttons);
     // Draws the caption text. With fromRedraw set, graphics is open on the background layer;
     // otherwise it is an empty object the method opens there, and the form is presented after.
     void DrawTitle(GdipGraphics& graphics, int fromRedraw);
@@ -300,6 +350,14 @@ public:
     int MouseTracking() const noexcept { return mouseTracking_; }
     int LastWidth() const noexcept { return width_; }
     int LastHeight() const noexcept { return height_; }
+    int DockFlag() const noexcept { return dock_; }
+    int IsMovable() const noexcept { return movable_; }
+    int IsResizable() const noexcept { return resizable_; }
+    int ShowsTitle() const noexcept { return showTitle_; }
+    int TitleStrip() const noexcept { return titleStrip_; }
+    int ShowAnimationStyle() const noexcept { return showAnimation_; }
+    int CloseAnimationStyle() const noexcept { return closeAnimation_; }
+    int SettingUp() const noexcept { return settingUp_; }
 
 protected:
     // The element's position and size setters move the window through MoveResize.
@@ -409,6 +467,13 @@ void SetLayeredStyle(HWND window, int clickThrough = 0) noexcept;
 void ClearLayeredStyle(HWND window) noexcept;
 // The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
 Text GetWindowTextAny(HWND window);
+
+// The window's DC (window coordinates) with every visible direct child window clipped out; the
+// caller releases it with ReleaseDC.
+HDC GetFormWindowDC(HWND window) noexcept;
+// A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
+// (null for an empty size). The source surface is deleted unless deleteSource is false.
+HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;
 
 // UnregisterClassA of the program's module; the result is of no interest to the callers.
 void UnregisterFormClass(const Text& className) noexcept;

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "skin/form/form_properties.h"
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/form/skin_form.h"
+#include "skin/render/surface.h"
+#include "skin/render/window_property.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Premultiplied BGRA words read as 0xAARRGGBB.
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
+
+std::uint32_t* Bits(HDC surface, int& width, int& height) {
+    GdiFlush();
+    DIBSECTION dib{};
+    if (GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof dib, &dib) != sizeof dib) return nullptr;
+    width = dib.dsBm.bmWidth;
+    height = dib.dsBm.bmHeight;
+    return static_cast<std::uint32_t*>(dib.dsBm.bmBits);
+}
+
+std::uint32_t PixelOf(HDC surface, int x, int y) {
+    int w = 0, h = 0;
+    std::uint32_t* bits = Bits(surface, w, h);
+    if (bits == nullptr || x < 0 || y < 0 || x >= w || y >= h) {
+        ADD_FAILURE() << "no pixel " << x << "," << y;
+        return 0xDEADBEEF;
+    }
+    return bits[(h - 1 - y) * w + x];
+}
+
+HDC FilledSurface(int width, int height, std::uint32_t colour) {
+    HDC surface = CreateBitmapDC(width, height);
+    int w = 0, h = 0;
+    std::uint32_t* bits = Bits(surface, w, h);
+    for (int i = 0; i < w * h; ++i) bits[i] = colour;
+    return surface;
+}
+
+HDC KeptPicture(HWND window) {
+    return ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
+}
+
+LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A window made by someone else, the way the runtime makes its forms.
+HWND MakeForeignWindow(int x, int y, int width, int height, bool visible = false) {
+    static const bool registered = RegisterTestWindowClass("VeroPresentProbe", ProbeProc);
+    EXPECT_TRUE(registered);
+    HWND window = CreateWindowExA(0, "VeroPresentProbe", "", WS_POPUP | WS_CLIPCHILDREN, x, y, width, height, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    EXPECT_NE(window, nullptr);
+    if (visible) ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
+}
+
+// A form attached to a window of its own, destroyed at the end of the test.
+struct AttachedForm {
+    SkinForm form;
+    HWND window = nullptr;
+    AttachedForm(int x, int y, int width, int height, FormAttachOptions options = {}, bool visible = false) {
+        HWND w = MakeForeignWindow(x, y, width, height, visible);
+        window = form.AttachWindow(w, options);
+        EXPECT_EQ(window, w);
+    }
+    ~AttachedForm() {
+        if (IsWindow(window)) DestroyWindow(window);
+    }
+    FormRecord& Record() { return formRegistry.Record(form.GetId()); }
+    // A control slot with its own surface (released by the form's WM_DESTROY).
+    int AddControl(RECT rect, HDC surface) {
+        auto control = std::make_unique<ControlRecord>();
+        control->rect = rect;
+        control->surface = surface;
+        control->visible = 1;
+        Record().controls.Append(std::move(control));
+        const int id = static_cast<int>(Record().controls.Size());
+        Record().controls(id)->id = id;
+        return id;
+    }
+    void SetControlSurface(int id, HDC surface) {
+        DeleteSurface(Record().controls(id)->surface);
+        Record().controls(id)->surface = surface;
+    }
+    void FullPaint(LPARAM lParam = 0) {
+        SendMessageA(window, kRefreshMessage, 0, 0);
+        InvalidateRect(window, nullptr, FALSE);
+        SendMessageA(window, WM_PAINT, 0, lParam);
+    }
+};
+
+std::uint32_t ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+TEST(SkinFormPresent, ALayeredPresentComposesThePictureAndPutsItOnScreen) {
+    AttachedForm f(40, 60, 120, 80, {}, true);
+    f.AddControl({10, 10, 50, 40}, FilledSurface(40, 30, kRed));
+    EXPECT_EQ(f.form.FirstShowPending(), 1);
+
+    f.form.Present();
+    HDC kept = KeptPicture(f.window);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(PixelOf(kept, 20, 20), kRed);
+    EXPECT_EQ(PixelOf(kept, 80, 60), 0u);
+    // Without a show animation the first present is the first show.
+    EXPECT_EQ(f.form.FirstShowPending(), 0);
+    EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+
+    // The screen shows the layered window's picture at the window's place.
+    PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(ScreenPixel(40 + 20, 60 + 20), RGB(255, 0, 0));
+
+    f.SetControlSurface(1, FilledSurface(40, 30, kGreen));
+    f.form.Present(false);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 20, 20), kGreen);
+    PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(ScreenPixel(40 + 20, 60 + 20), RGB(0, 255, 0));
+}
+
+TEST(SkinFormPresent, AShowAnimationKeepsTheFirstShowPendingUntilTheFirstPaintWhichPlaysItOnce) {
+    AttachedForm f(10, 10, 100, 60, {.showAnimation = 10});
+    f.AddControl({0, 0, 100, 60}, FilledSurface(100, 60, kRed));
+
+    f.form.Present();
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 50, 30), kRed);
+    EXPECT_EQ(f.form.FirstShowPending(), 1);
+    EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 0);
+    EXPECT_EQ(ReadWindowProperty(f.window, kShowPlayedProperty), 0);
+
+    f.FullPaint();
+    EXPECT_EQ(ReadWindowProperty(f.window, kShowPlayedProperty), 1);
+    EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+    EXPECT_EQ(f.form.FirstShowPending(), 0);
+    EXPECT_EQ(f.form.FullPaint(), 0);
+
+    // A later paint presents the current picture; the first show is not run again.
+    f.SetControlSurface(1, FilledSurface(100, 60, kGreen));
+    f.FullPaint();
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 50, 30), kGreen);
+    EXPECT_EQ(f.form.FirstShowPending(), 0);
+    EXPECT_EQ(ReadWindowProperty(f.window, kShowPlayedProperty), 1);
+}
+
+TEST(SkinFormPresent, AWindowThatPlayedItsShowOnceShowsAgainWithoutIt) {
+    HWND window = MakeForeignWindow(10, 10, 80, 50);
+    WriteWindowProperty(window, kShowPlayedProperty, 1);
+    SkinForm form;
+    ASSERT_EQ(form.AttachWindow(window, {.showAnimation = 10}), window);
+    EXPECT_EQ(form.FirstShowPending(), 1);
+    SendMessageA(window, kRefreshMessage, 0, 0);
+    SendMessageA(window, WM_PAINT, 0, 0);
+    EXPECT_EQ(form.FirstShowPending(), 0);
+    EXPECT_EQ(ReadWindowProperty(window, kFirstShowDoneProperty), 1);
+    EXPECT_EQ(ReadWindowProperty(window, kShowPlayedProperty), 1);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormPresent, ComposeAndPaintBeforeTheFirstPresentDoesNothing) {
+    AttachedForm f(10, 10, 80, 50, {.showAnimation = 10});
+    f.AddControl({0, 0, 80, 50}, FilledSurface(80, 50, kRed));
+    HDC before = KeptPicture(f.window);
+    f.form.ComposeAndPaint(f.window);
+    EXPECT_EQ(KeptPicture(f.window), before);
+    // lParam 5 takes the same road.
+    f.FullPaint(5);
+    EXPECT_EQ(KeptPicture(f.window), before);
+    EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 0);
+
+    // Once shown, it composes and presents.
+    f.FullPaint();
+    f.form.ComposeAndPaint(f.window);
+    ASSERT_NE(KeptPicture(f.window), nullptr);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
+}
+
+TEST(SkinFormPresent, APlainFormPresentWithoutRedrawOnlyInvalidates) {
+    AttachedForm f(10, 10, 80, 50, {.layered = 0}, true);
+    PumpMessagesUntil([] { return false; }, 100);
+    ValidateRect(f.window, nullptr);
+    HDC before = KeptPicture(f.window);
+    const int live = LiveSurfaceCount();
+
+    f.form.Present(false);
+    EXPECT_EQ(KeptPicture(f.window), before);
+    EXPECT_EQ(LiveSurfaceCount(), live);
+    EXPECT_EQ(f.form.FullPaint(), 1);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(f.window, &update, FALSE));
+    EXPECT_EQ(update.right - update.left, 80);
+    // No show animation: this was the first show.
+    EXPECT_EQ(f.form.FirstShowPending(), 0);
+    EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+
+    // With a redraw the form is composed and copied to the window at once.
+    f.AddControl({0, 0, 80, 50}, FilledSurface(80, 50, kRed));
+    f.form.Present();
+    ASSERT_NE(KeptPicture(f.window), before);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
+    EXPECT_EQ(f.form.FullPaint(), 0);
+}
+
+TEST(SkinFormPresent, APlainAttachedWindowIsFirstShownAfterItsFirstSize) {
+    AttachedForm f(10, 10, 80, 50, {.layered = 0}, true);
+    f.AddControl({0, 0, 80, 50}, FilledSurface(80, 50, kRed));
+    // The first size message ends the set-up of a plain attached window.
+    SendMessageA(f.window, WM_SIZE, 0, MAKELPARAM(80, 50));
+    EXPECT_EQ(f.form.SettingUp(), 0);
+    PumpMessagesUntil([&] { return f.form.FirstShowPending() == 0; }, 2000);
+    EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+    f.FullPaint();
+    ASSERT_NE(KeptPicture(f.window), nullptr);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
+}
+
+int Channel(std::uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+// Within three steps per channel (GDI's blend rounds its own way).
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > 3)
+            return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " expected 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SkinFormPresent, DuringACrossFadePaintsShowTheMixAndPresentShowsTheNewBackground) {
+    AttachedForm f(10, 10, 60, 40);
+    f.form.Present();
+    ASSERT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+
+    // New background green, the old one red beneath it at alpha 128.
+    DeleteSurface(ReadWindowHandleProperty<HDC>(f.window, kBackgroundLayerProperty));
+    WriteWindowProperty(f.window, kBackgroundLayerProperty, reinterpret_cast<std::intptr_t>(FilledSurface(60, 40, kGreen)));
+    HDC previous = FilledSurface(60, 40, kRed);
+    WriteWindowProperty(f.window, kCrossFadeRunningProperty, 1);
+    WriteWindowProperty(f.window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(previous));
+    WriteWindowProperty(f.window, kFadeAlphaProperty, 128);
+    const std::uint32_t mix = 0xFF7F8000;
+
+    f.form.ComposeAndPaint(f.window);
+    EXPECT_TRUE(Near(PixelOf(KeptPicture(f.window), 30, 20), mix));
+
+    f.form.Present(false);
+    EXPECT_EQ(PixelOf(KeptPicture(f.window), 30, 20), kGreen);
+
+    f.FullPaint();
+    EXPECT_TRUE(Near(PixelOf(KeptPicture(f.window), 30, 20), mix));
+
+    WriteWindowProperty(f.window, kCrossFadeRunningProperty, 0);
+    WriteWindowProperty(f.window, kPreviousBackgroundProperty, 0);
+    DeleteSurface(previous);
+}
+
+TEST(SkinFormPresent, PixelReadOuts) {
+    AttachedForm f(10, 10, 100, 60);
+    f.AddControl({0, 0, 50, 60}, FilledSurface(50, 60, kRed));
+    f.AddControl({50, 0, 100, 60}, FilledSurface(50, 60, kOpaqueBlack));
+    f.form.Present();
+
+    // A layered form reads a fresh composition.
+    EXPECT_EQ(f.form.GetPixelAt(10, 10), static_cast<std::int32_t>(RGB(255, 0, 0)));
+    EXPECT_EQ(f.form.GetPixelAt(500, 10), static_cast<std::int32_t>(CLR_INVALID));
+    // GetPixel has no alpha: black reads as transparent.
+    EXPECT_EQ(f.form.IsTransparentAt(70, 10), 1);
+    EXPECT_EQ(f.form.IsTransparentAt(10, 10), 0);
+
+    SkinForm none;
+    EXPECT_EQ(none.GetPixelAt(0, 0), -1);
+    EXPECT_EQ(none.IsTransparentAt(0, 0), 0);
+}
+
+TEST(SkinFormPresent, APlainFormReadsItsKeptPicture) {
+    AttachedForm f(10, 10, 60, 40, {.layered = 0});
+    f.AddControl({0, 0, 60, 40}, FilledSurface(60, 40, kRed));
+    EXPECT_EQ(f.form.GetPixelAt(5, 5), static_cast<std::int32_t>(CLR_INVALID));   // nothing kept yet
+    f.form.ComposeAndPaint(f.window);   // before the first show: nothing
+    WriteWindowProperty(f.window, kFirstShowDoneProperty, 1);
+    f.form.ComposeAndPaint(f.window);
+    EXPECT_EQ(f.form.GetPixelAt(5, 5), static_cast<std::int32_t>(RGB(255, 0, 0)));
+}
+
+std::int32_t ReadInt32(const Bytes& bytes, std::size_t at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+TEST(SkinFormPresent, SnapshotAtHalfSizeIsABmpOfThatSize) {
+    AttachedForm f(10, 10, 120, 80);
+    f.AddControl({0, 0, 120, 80}, FilledSurface(120, 80, kRed));
+    f.form.Present();
+
+    const Bytes bmp = f.form.SnapshotBmp(std::nullopt, 60, 40);
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(ReadInt32(bmp, 18), 60);
+    EXPECT_EQ(std::abs(ReadInt32(bmp, 22)), 40);
+    // The picture itself, scaled: the middle pixel is red.
+    const int bitCount = bmp[28] | (bmp[29] << 8);
+    ASSERT_TRUE(bitCount == 24 || bitCount == 32) << bitCount;
+    const std::size_t rowBytes = ((60 * bitCount / 8) + 3) / 4 * 4;
+    const std::size_t at = static_cast<std::size_t>(ReadInt32(bmp, 10)) + 20 * rowBytes + 30 * (bitCount / 8);
+    ASSERT_LT(at + 2, bmp.size());
+    EXPECT_EQ(bmp[at + 0], 0);      // blue
+    EXPECT_EQ(bmp[at + 1], 0);      // green
+    EXPECT_EQ(bmp[at + 2], 255);    // red
+
+    // The default size is the form's.
+    const Bytes whole = f.form.SnapshotBmp();
+    ASSERT_GT(whole.size(), 54u);
+    EXPECT_EQ(ReadInt32(whole, 18), 120);
+
+    SkinForm none;
+    EXPECT_TRUE(none.SnapshotBmp().empty());
+}
+
+TEST(SkinFormPresent, CopyDcToBitmapCopiesTheTopLeftAndReleasesTheSourceUnlessAsked) {
+    const int live = LiveSurfaceCount();
+    HDC source = FilledSurface(20, 10, kRed);
+    HBITMAP kept = CopyDCToBitmap(source, 8, 4, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(LiveSurfaceCount(), live + 1);
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(kept, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 8);
+    EXPECT_EQ(info.bmHeight, 4);
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    EXPECT_EQ(static_cast<std::uint32_t*>(info.bmBits)[0], kRed);
+    DeleteObject(kept);
+
+    HBITMAP taken = CopyDCToBitmap(source, 8, 4);
+    EXPECT_NE(taken, nullptr);
+    EXPECT_EQ(LiveSurfaceCount(), live);
+    DeleteObject(taken);
+}
+
+TEST(SkinFormPresent, GetFormWindowDcClipsOutVisibleChildren) {
+    HWND parent = MakeForeignWindow(0, 0, 100, 100, true);
+    HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, parent, nullptr, nullptr, nullptr);
+    HWND hidden = CreateWindowExA(0, "STATIC", "", WS_CHILD, 60, 60, 10, 10, parent, nullptr, nullptr, nullptr);
+    HDC dc = GetFormWindowDC(parent);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_FALSE(PtVisible(dc, 15, 25));
+    EXPECT_TRUE(PtVisible(dc, 5, 5));
+    EXPECT_TRUE(PtVisible(dc, 65, 65));
+    ReleaseDC(parent, dc);
+    DestroyWindow(hidden);
+    DestroyWindow(child);
+    DestroyWindow(parent);
+}
+
+TEST(SkinFormPresent, PresentFromAnotherThreadOnAnAttachedFormRunsOnTheWindowsThread) {
+    const int baseline = LiveSurfaceCount();
+    {
+        AttachedForm f(10, 10, 60, 40);
+        f.AddControl({0, 0, 60, 40}, FilledSurface(60, 40, kRed));
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            for (int i = 0; i < 50; ++i) f.form.Present();
+            done = true;
+        });
+        EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 60000));
+        worker.join();
+        EXPECT_EQ(PixelOf(KeptPicture(f.window), 30, 20), kRed);
+    }
+    EXPECT_EQ(LiveSurfaceCount(), baseline);
+}
+
+TEST(SkinFormDocking, FirstFreeDockedRecordOfAFormWindow) {
+    AttachedForm owner(0, 0, 200, 200);
+    EXPECT_EQ(SkinForm::FirstFreeDockedRecord(owner.window), 0);
+    owner.Record().dockedWindows.Append(std::make_unique<DockedWindowRecord>(DockedWindowRecord{nullptr, 0, 0, 0}));
+    owner.Record().dockedWindows.Append(std::make_unique<DockedWindowRecord>(DockedWindowRecord{nullptr, 1, 0, 0}));
+    owner.Record().dockedWindows.Append(std::make_unique<DockedWindowRecord>(DockedWindowRecord{nullptr, 1, 0, 0}));
+    EXPECT_EQ(SkinForm::FirstFreeDockedRecord(owner.window), 2);
+
+    HWND plain = MakeForeignWindow(0, 0, 10, 10);
+    EXPECT_EQ(SkinForm::FirstFreeDockedRecord(plain), 0);
+    // A form index without the form mark counts as no form.
+    WriteWindowProperty(plain, kFormIndexProperty, owner.form.GetId());
+    EXPECT_EQ(SkinForm::FirstFreeDockedRecord(plain), 0);
+    WriteWindowProperty(plain, kFormIndexProperty, 0);
+    DestroyWindow(plain);
+}
+
+}  // namespace
