@@ -97,7 +97,9 @@ RECT VisibleRectInParent(HWND window, HWND ancestor) {
 RECT WindowRectInParent(HWND window) {
     RECT p{};
     RECT r{};
-    GetWindowRect(GetAncestor(window, GA_PARENT), &p);
+    // GetParent: an owned window is placed relative to its owner, which is what a docked
+    // window's offset means; a window without parent or owner keeps its screen rectangle.
+    if (HWND parent = GetParent(window)) GetWindowRect(parent, &p);
     GetWindowRect(window, &r);
     return RECT{r.left - p.left, r.top - p.top, r.right - p.left, r.bottom - p.top};
 }

@@ -102,6 +102,24 @@ std::int32_t __stdcall SetBackgroundLayerEntry(SkinForm** cell, std::int32_t ind
 void __stdcall SetBackgroundPictureEntry(SkinForm** cell, const Bytes* image) noexcept {
     (*cell)->SetBackgroundPicture(BytesOf(image));
 }
+HWND __stdcall AttachWindowEntry(SkinForm** cell, HWND window, const FormAttachOptions* options) noexcept {
+    return options != nullptr ? (*cell)->AttachWindow(window, *options) : (*cell)->AttachWindow(window);
+}
+void __stdcall PlayShowAnimationEntry(SkinForm** cell, std::int32_t style, std::int32_t styleGiven) noexcept {
+    (*cell)->PlayShowAnimation(Opt(style, styleGiven));
+}
+void __stdcall PaintEntry(SkinForm** cell, HWND window, HDC) noexcept {
+    (*cell)->Paint(window);
+}
+std::int32_t __stdcall FirstFreeDockedRecordEntry(SkinForm**, HWND window) noexcept {
+    return SkinForm::FirstFreeDockedRecord(window);
+}
+std::int32_t __stdcall IsTransparentAtEntry(SkinForm** cell, std::int32_t x, std::int32_t y) noexcept {
+    return (*cell)->IsTransparentAt(x, y);
+}
+std::int32_t __stdcall GetPixelAtEntry(SkinForm** cell, std::int32_t x, std::int32_t y) noexcept {
+    return (*cell)->GetPixelAt(x, y);
+}
 void __stdcall PresentEntry(SkinForm** cell, std::int32_t redraw) noexcept {
     (*cell)->Present(redraw != 0);
 }
@@ -264,6 +282,7 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[3] = EntryOf<&CreateEntry>();
     table[4] = EntryOf<&RunModalEntry>();
     table[5] = EntryOf<&OnCreateEntry>();
+    table[6] = EntryOf<&AttachWindowEntry>();
     table[8] = EntryOf<&ControlAtPointEntry>();
     table[9] = EntryOf<&RedrawEntry>();
     table[10] = EntryOf<&PaintFrameEntry>();
@@ -271,6 +290,7 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[12] = EntryOf<&DrawTitleEntry>();
     table[13] = EntryOf<&DrawIconEntry>();
     table[14] = EntryOf<&PaintFromSurfaceEntry>();
+    table[15] = EntryOf<&PlayShowAnimationEntry>();
     table[16] = EntryOf<&PresentEntry>();
     table[20] = EntryOf<&OnNcDestroyEntry>();
     table[32] = EntryOf<&SetSizeChangingEntry>();
@@ -300,6 +320,9 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[60] = EntryOf<&StartCrossFadeEntry>();
     table[61] = EntryOf<&StepCrossFadeEntry>();
     table[62] = EntryOf<&ComposeAndPaintEntry>();
+    table[63] = EntryOf<&PaintEntry>();
+    table[64] = EntryOf<&FirstFreeDockedRecordEntry>();
+    table[65] = EntryOf<&IsTransparentAtEntry>();
     table[66] = EntryOf<&AddBackgroundLayerEntry>();
     table[67] = EntryOf<&AddBackgroundLayerImageEntry>();
     table[68] = EntryOf<&SetBackgroundLayerEntry>();
@@ -313,6 +336,7 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[79] = EntryOf<&FromWindowEntry>();
     table[80] = EntryOf<&AssignEntry>();
     table[81] = EntryOf<&CountOpenModalFormsEntry>();
+    table[82] = EntryOf<&GetPixelAtEntry>();
     table[83] = EntryOf<&MouseXEntry>();
     table[84] = EntryOf<&MouseYEntry>();
     table[85] = EntryOf<&SetBackgroundPictureEntry>();

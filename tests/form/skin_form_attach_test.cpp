@@ -517,6 +517,27 @@ TEST(SkinFormAttach, ADockedFormTakesTheOwnersFirstFreeRecordAndFollowsTheOwner)
     DestroyWindow(owner);
 }
 
+TEST(SkinFormAttach, AnOwnedWindowDockedToItsOwnerKeepsItsPlace) {
+    SkinForm ownerForm;
+    HWND owner = ownerForm.Create({.x = 200, .y = 100, .width = 300, .height = 200, .visible = 0});
+    ASSERT_NE(owner, nullptr);
+    FormRecord& ownerRecord = formRegistry.Record(ownerForm.GetId());
+
+    // Owned by the owner form, 30 and 40 pixels from its top-left corner on screen.
+    HWND owned = MakeForeignWindow(230, 140, 50, 60, "", WS_POPUP | WS_CLIPCHILDREN, owner);
+    SkinForm form;
+    ASSERT_EQ(form.AttachWindow(owned, {.owner = owner, .dock = 1}), owned);
+    ASSERT_EQ(ownerRecord.dockedWindows.Size(), 1);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->xOffset, 30);
+    EXPECT_EQ(ownerRecord.dockedWindows(1)->yOffset, 40);
+    RECT rect{};
+    GetWindowRect(owned, &rect);
+    EXPECT_EQ(rect.left, 230);
+    EXPECT_EQ(rect.top, 140);
+    DestroyWindow(owned);
+    DestroyWindow(owner);
+}
+
 std::vector<std::pair<WPARAM, LPARAM>> hostNotices;
 LRESULT CALLBACK NoticeHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kHostFormCreatedMessage) hostNotices.emplace_back(wParam, lParam);

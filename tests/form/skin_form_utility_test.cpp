@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/forwarded_messages.h"
@@ -112,6 +113,27 @@ TEST(SkinFormMethodCallback, ByteArraysTravelByReferenceToTheLayerOperations) {
     EXPECT_EQ(CallSubroutine(set, {2, 1, 40, 1, 0, 0, 0, 0, 0, 0, 0, 1}), 1);
     EXPECT_EQ(form.BackgroundLayers()[1].x, 40);
     EXPECT_EQ(form.BackgroundLayers()[1].y, 8);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormMethodCallback, AttachAndPixelReadOutsAsCallbacks) {
+    constexpr std::int32_t kAttachWindow = 6;
+    constexpr std::int32_t kGetPixelAt = 82;
+    SkinForm form;
+    const MethodThunk pixel = form.GetMethodCallback(kGetPixelAt, 2);
+    ASSERT_NE(pixel, 0u);
+    // No window, no registry index.
+    EXPECT_EQ(CallSubroutine(pixel, {1, 1}), -1);
+
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 20, 20, 60, 40, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    const MethodThunk attach = form.GetMethodCallback(kAttachWindow, 2);
+    ASSERT_NE(attach, 0u);
+    // The options omitted: every default.
+    EXPECT_EQ(CallSubroutine(attach, {AsArgument(window), 0}), AsArgument(window));
+    EXPECT_EQ(form.Window(), window);
+    EXPECT_EQ(ReadWindowProperty(window, kLayeredFormProperty), 1);
     DestroyWindow(window);
 }
 
