@@ -5,13 +5,12 @@
 #include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 #include "platform/files.h"
 #include "skin/render/geometry.h"
 
 namespace {
 
-constexpr int kInterpolationNearestNeighbor = 5;
-constexpr int kCompositingGammaCorrected = 3;
 constexpr std::uint32_t kTransparentWhite = 0x00FFFFFF;
 
 bool IsMarker(const GdipBitmap& bitmap, int x, int y) {
@@ -64,7 +63,7 @@ std::uint32_t SampleImageColour(Bytes& image, const Text& fileName) {
         pixel.CreateBlank(1, 1, kPixelFormat32bppArgb);
         GdipGraphics graphics;
         graphics.CreateFromImage(pixel);
-        graphics.SetInterpolationMode(kInterpolationNearestNeighbor);
+        graphics.SetInterpolationMode(gdip_mode::kInterpolationNearestNeighbor);
         graphics.DrawImageRect(source, 0, 0, 1, 1);
     }   // the graphics and the image go before the pixel is read
     int alpha = 0;
@@ -92,7 +91,7 @@ Bytes ComposeGradientImage(ByteView image, std::optional<int> band, std::uint32_
     {
         GdipGraphics graphics;
         graphics.CreateFromImage(canvas);
-        graphics.SetCompositingQuality(kCompositingGammaCorrected);
+        graphics.SetCompositingQuality(gdip_mode::kCompositingGammaCorrected);
         graphics.DrawImageRect(source, 0, 0, static_cast<float>(w), static_cast<float>(h));
         const int b = band ? *band : TruncToInt(std::floor(w * 0.3));
         const float fw = static_cast<float>(w);

@@ -113,11 +113,8 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
     if (frameHasMarkers_) {
         frameSkin_.Load(frameImage_);
     } else if (!frameImage_.empty() && backgroundLayout_ <= 1 && !layered_) {
-        // A plain picture on a plain form continues into its own colour beyond its edges.
-        backgroundColour_ = static_cast<std::int32_t>(SampleImageColour(frameImage_));
         backgroundAlpha_ = 255;
-        Bytes faded = ComposeGradientImage(frameImage_, std::nullopt, static_cast<std::uint32_t>(backgroundColour_));
-        if (!faded.empty()) frameImage_ = std::move(faded);
+        FadePlainPicture(frameImage_);
     }
     SetBackgroundPicture(frameImage_);
     if (owner != nullptr) dock_ = options.dock;
@@ -188,6 +185,14 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
         RunModal();
     }
     return window;
+}
+
+void SkinForm::FadePlainPicture(Bytes& picture, int mode) {
+    // A plain picture on a plain form continues into its own colour beyond its edges; the
+    // picture stays as it is when the faded one cannot be made.
+    backgroundColour_ = static_cast<std::int32_t>(SampleImageColour(picture));
+    Bytes faded = ComposeGradientImage(picture, std::nullopt, static_cast<std::uint32_t>(backgroundColour_), mode);
+    if (!faded.empty()) picture = std::move(faded);
 }
 
 void SkinForm::OnCreate(HWND window) {

@@ -370,6 +370,11 @@ private:
     void DrawBackgroundLayers(HDC target, int width, int height);
     void DrawBorder(GdipGraphics& graphics, int width, int height);
     void ReenableDisabledWindows() noexcept;
+    // Takes the picture's own colour as the background colour and fades the picture into it.
+    void FadePlainPicture(Bytes& picture, int mode = 1);
+    // Places a new layer (width and height default to the form's) and appends it to the list.
+    int AppendBackgroundLayer(BackgroundLayer layer, int x, int y, std::optional<int> width,
+                              std::optional<int> height, std::optional<int> alpha, int redraw);
     LRESULT DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaintMessage(HWND window, LPARAM lParam);
     void OnCrossFadeTick(HWND window);

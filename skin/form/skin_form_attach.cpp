@@ -82,12 +82,8 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     settingUp_ = (!layered_ && GetParent(window) == nullptr) ? 1 : 0;
 
     if (!frameImage_.empty() && backgroundLayout_ <= 1 && !frameHasMarkers_ && !layered_) {
-        // A plain picture on a plain form continues into its own colour beyond its edges.
-        backgroundColour_ = static_cast<std::int32_t>(SampleImageColour(frameImage_));
         backgroundAlpha_ = 255;
-        Bytes faded = ComposeGradientImage(frameImage_, std::nullopt, static_cast<std::uint32_t>(backgroundColour_),
-                                           backgroundLayout_ == 0 ? 1 : 0);
-        if (!faded.empty()) frameImage_ = std::move(faded);
+        FadePlainPicture(frameImage_, backgroundLayout_ == 0 ? 1 : 0);
     }
     SetBackgroundPicture(frameImage_);
 

@@ -86,12 +86,7 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
         Bytes bytes(image->begin(), image->end());
         frameHasMarkers_ = HasSliceMarkers(bytes);
         if (frameHasMarkers_) frameSkin_.Load(bytes);
-        if (!layered_ && !bytes.empty() && !frameHasMarkers_) {
-            // A plain form continues a plain picture into its own colour beyond its edges.
-            backgroundColour_ = static_cast<std::int32_t>(SampleImageColour(bytes));
-            Bytes faded = ComposeGradientImage(bytes, std::nullopt, static_cast<std::uint32_t>(backgroundColour_));
-            if (!faded.empty()) bytes = std::move(faded);
-        }
+        if (!layered_ && !bytes.empty() && !frameHasMarkers_) FadePlainPicture(bytes);
         frameImage_ = std::move(bytes);
         SetBackgroundPicture(frameImage_);
     }
@@ -155,12 +150,24 @@ void SkinForm::StepCrossFade(int alpha) {
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         UpdateLayered(window, composed);
     } else {
-        HDC dc = GetClippedWindowDC(window);
+        HDC dc = GetFormWindowDC(window);
         BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
         ReleaseDC(window, dc);
     }
     DeleteSurface(composed);
     if (!layered_) RefreshEmbeddedForms(window);
+}
+
+int SkinForm::AppendBackgroundLayer(BackgroundLayer layer, int x, int y, std::optional<int> width,
+                                    std::optional<int> height, std::optional<int> alpha, int redraw) {
+    layer.x = x;
+    layer.y = y;
+    layer.width = width ? *width : Width();
+    layer.height = height ? *height : Height();
+    layer.alpha = alpha.value_or(255);
+    backgroundLayers_.push_back(std::move(layer));
+    if (redraw != 0) Redraw(1, 0);
+    return static_cast<int>(backgroundLayers_.size());
 }
 
 int SkinForm::AddBackgroundLayer(ByteView image, int x, int y, std::optional<int> width, std::optional<int> height,
@@ -173,14 +180,7 @@ int SkinForm::AddBackgroundLayer(ByteView image, int x, int y, std::optional<int
     }
     BackgroundLayer layer;
     layer.image.Load(image);
-    layer.x = x;
-    layer.y = y;
-    layer.width = width ? *width : Width();
-    layer.height = height ? *height : Height();
-    layer.alpha = alpha.value_or(255);
-    backgroundLayers_.push_back(std::move(layer));
-    if (redraw != 0) Redraw(1, 0);
-    return static_cast<int>(backgroundLayers_.size());
+    return AppendBackgroundLayer(std::move(layer), x, y, width, height, alpha, redraw);
 }
 
 int SkinForm::AddBackgroundLayerImage(HDC surface, int surfaceWidth, int surfaceHeight, int x, int y,
@@ -199,14 +199,7 @@ int SkinForm::AddBackgroundLayerImage(HDC surface, int surfaceWidth, int surface
     layer.surface = surface;
     layer.surfaceWidth = surfaceWidth;
     layer.surfaceHeight = surfaceHeight;
-    layer.x = x;
-    layer.y = y;
-    layer.width = width ? *width : Width();
-    layer.height = height ? *height : Height();
-    layer.alpha = alpha.value_or(255);
-    backgroundLayers_.push_back(std::move(layer));
-    if (redraw != 0) Redraw(1, 0);
-    return static_cast<int>(backgroundLayers_.size());
+    return AppendBackgroundLayer(std::move(layer), x, y, width, height, alpha, redraw);
 }
 
 int SkinForm::SetBackgroundLayer(std::optional<int> index, std::optional<int> x, std::optional<int> y,

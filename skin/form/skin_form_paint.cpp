@@ -8,6 +8,7 @@
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_graphics.h"
 #include "gdip/gdip_image.h"
+#include "gdip/gdip_modes.h"
 #include "gdip/gdip_path.h"
 #include "gdip/gdip_pen.h"
 #include "platform/window_thread.h"
@@ -23,12 +24,6 @@
 
 namespace {
 
-constexpr int kTextHintAntiAliasGridFit = 3;
-constexpr int kSmoothingAntiAlias = 4;
-constexpr int kInterpolationHighQualityBicubic = 7;
-constexpr int kClipReplace = 0;
-constexpr int kClipExclude = 4;
-constexpr int kWrapTile = 0;
 constexpr int kBorderCorner = 8;
 constexpr int kPlainOuterCorner = 7;
 
@@ -114,7 +109,7 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
     {
         GdipGraphics graphics;
         graphics.CreateFromHdc(backgroundSurface_);
-        graphics.SetTextRenderingHint(kTextHintAntiAliasGridFit);
+        graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
         PaintFrame(graphics);
         DrawIcon(graphics);
         FinishGdipDrawing(graphics);
@@ -192,7 +187,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         } else {
             frame.AddRectangleI(0, 0, w, h);
         }
-        g.SetClipPath(frame, kClipReplace);
+        g.SetClipPath(frame, gdip_mode::kCombineReplace);
     } else if (border_ && layered_) {
         if (roundCorners_) {
             if (borderOnEdge_) {
@@ -239,7 +234,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
                 sliced = CreateBitmapDC(w, h);
                 GdipGraphics onSliced;
                 onSliced.CreateFromHdc(sliced);
-                onSliced.SetClipPath(frame, kClipReplace);
+                onSliced.SetClipPath(frame, gdip_mode::kCombineReplace);
                 frameSkin_.DrawNormal(onSliced);
                 FinishGdipDrawing(onSliced);
                 backgroundLayout_ = 0;
@@ -258,7 +253,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         }
         // Everything outside the frame shape is clear: the whole surface but the shape.
         g.ResetClip();
-        g.SetClipPath(frame, kClipExclude);
+        g.SetClipPath(frame, gdip_mode::kCombineExclude);
         g.Clear(0);
         g.ResetClip();
         FinishGdipDrawing(g);
@@ -269,7 +264,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
             // Kept inside the frame shape like the rest, so the corners stay clear.
             GdipGraphics onLayered;
             onLayered.CreateFromHdc(layered);
-            onLayered.SetClipPath(frame, kClipReplace);
+            onLayered.SetClipPath(frame, gdip_mode::kCombineReplace);
             skin.DrawNormal(onLayered);
             FinishGdipDrawing(onLayered);
         }
@@ -278,7 +273,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         DeleteSurface(layered);
     } else if (hasImage) {
         if (frameHasMarkers_) {
-            g.SetClipPath(frame, kClipReplace);
+            g.SetClipPath(frame, gdip_mode::kCombineReplace);
             frameSkin_.DrawNormal(g);
         } else if (pictureSurface_ != nullptr && backgroundLayout_ >= 0 && backgroundLayout_ <= 3) {
             FinishGdipDrawing(g);
@@ -287,7 +282,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
                            pictureHeight_, backgroundAlpha_);
         } else if (backgroundLayout_ == 4 && imageWidth > 0 && imageHeight > 0) {
             GdipTextureBrush tiles;
-            tiles.Create(decoded, kWrapTile);
+            tiles.Create(decoded, gdip_mode::kWrapTile);
             tiles.TranslateTransform(static_cast<float>(d), static_cast<float>(d));
             g.FillRectangleI(tiles, d, d, w - 2 * d, h - 2 * d);
         }
@@ -298,7 +293,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
     if (!layered_) {
         // A plain form shows its skin too, then its layers, straight on the background layer.
         if (hasSkin) {
-            g.SetClipPath(frame, kClipReplace);
+            g.SetClipPath(frame, gdip_mode::kCombineReplace);
             skin.DrawNormal(g);
             g.ResetClip();
         }
@@ -327,7 +322,7 @@ void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
             onScratch.CreateFromHdc(scratch);
         }
         // Each layer starts from a clear rectangle, so an earlier one beneath it is not blended twice.
-        onScratch.SetClipRectI(layer.x, layer.y, layer.width, layer.height, kClipReplace);
+        onScratch.SetClipRectI(layer.x, layer.y, layer.width, layer.height, gdip_mode::kCombineReplace);
         onScratch.Clear(0);
         onScratch.ResetClip();
         layer.image.SetDestRect(layer.x, layer.y, layer.width, layer.height);
@@ -354,8 +349,8 @@ void SkinForm::DrawBorder(GdipGraphics& g, int w, int h) {
     if (layered_) {
         const int m = maximized_ ? 0 : 1;
         const int k2 = maximized_ ? 3 : 4;
-        g.SetSmoothingMode(kSmoothingAntiAlias);
-        g.SetInterpolationMode(kInterpolationHighQualityBicubic);
+        g.SetSmoothingMode(gdip_mode::kSmoothingAntiAlias);
+        g.SetInterpolationMode(gdip_mode::kInterpolationHighQualityBicubic);
         if (!borderOnEdge_) {
             if (r) {
                 DrawLineShape(g, RgbToArgb(colour, 50), true, 0, 0, w - m, h - m, kBorderCorner);

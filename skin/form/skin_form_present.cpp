@@ -47,6 +47,16 @@ void CopyToWindow(HWND window, HDC composed, int width, int height) {
     ReleaseDC(window, dc);
 }
 
+// Puts a composed picture on screen the way the window shows pictures, then releases it.
+void ShowComposed(HWND window, HDC composed, int width, int height) {
+    if (IsLayeredForm(window)) {
+        UpdateLayered(window, composed);
+    } else {
+        CopyToWindow(window, composed, width, height);
+    }
+    DeleteSurface(composed);
+}
+
 }  // namespace
 
 HDC GetFormWindowDC(HWND window) noexcept {
@@ -146,14 +156,7 @@ void SkinForm::Paint(HWND window) {
         }
         if (ReadWindowProperty(owner_, kFirstShowDoneProperty) == 0) return;
     }
-    HDC composed = ComposeForScreen(window);
-    if (composed == nullptr) return;
-    if (IsLayeredForm(window)) {
-        UpdateLayered(window, composed);
-    } else {
-        CopyToWindow(window, composed, width_, height_);
-    }
-    DeleteSurface(composed);
+    if (HDC composed = ComposeForScreen(window)) ShowComposed(window, composed, width_, height_);
 }
 
 void SkinForm::ComposeAndPaint(HWND window) {
@@ -175,14 +178,7 @@ void SkinForm::ComposeAndPaint(HWND window) {
         return;
     }
     if (ReadWindowProperty(window, kFirstShowDoneProperty) == 0) return;
-    HDC composed = ComposeForScreen(window);
-    if (composed == nullptr) return;
-    if (IsLayeredForm(window)) {
-        UpdateLayered(window, composed);
-    } else {
-        CopyToWindow(window, composed, width_, height_);
-    }
-    DeleteSurface(composed);
+    if (HDC composed = ComposeForScreen(window)) ShowComposed(window, composed, width_, height_);
 }
 
 std::int32_t SkinForm::GetPixelAt(int x, int y) {

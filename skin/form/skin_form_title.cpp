@@ -6,6 +6,7 @@
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_font.h"
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 #include "gdip/gdip_string_format.h"
 #include "skin/form/skin_form.h"
 #include "skin/form/text_measure.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kTextHintAntiAliasGridFit = 3;
-constexpr int kNoWrapFlag = 0x1000;
-constexpr int kTrimmingEllipsisCharacter = 3;
 constexpr int kTitleAlpha = 254;
 constexpr int kIconSize = 17;
 constexpr int kTitleRoom = 100;   // the width a title leaves free for the title buttons
@@ -31,8 +29,8 @@ void BuildTitleFormat(GdipStringFormat& format) {
         generic.CreateGenericTypographic();
         generic.Clone(format);
     }
-    format.SetFlags(format.GetFlags() | kNoWrapFlag);
-    format.SetTrimming(kTrimmingEllipsisCharacter);
+    format.SetFlags(format.GetFlags() | gdip_mode::kNoWrapFlag);
+    format.SetTrimming(gdip_mode::kTrimmingEllipsisCharacter);
     format.SetLineAlignment(0);
     format.SetAlignment(0);
 }
@@ -81,7 +79,7 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
         AlphaBlendRect(backgroundSurface_, captionRect_.left, captionRect_.top, captionWidth, captionHeight,
                        titleSnapshot_, 0, 0, captionWidth, captionHeight, 255);
         GdiFlush();
-        g.SetTextRenderingHint(kTextHintAntiAliasGridFit);
+        g.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     }
 
     if (titleShadow_) {

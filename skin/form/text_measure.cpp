@@ -6,10 +6,9 @@
 
 #include "gdip/gdip_font.h"
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 
 namespace {
-
-constexpr int kTextHintAntiAliasGridFit = 3;
 
 // A memory DC compatible with the screen for the life of one measurement.
 class ScreenMemoryDc {
@@ -34,7 +33,7 @@ RectF MeasureBox(const Text& text, const Text& face, int size, int style, const 
     ScreenMemoryDc dc;
     GdipGraphics graphics;
     graphics.CreateFromHdc(dc.Get());
-    if (gridFitHint) graphics.SetTextRenderingHint(kTextHintAntiAliasGridFit);
+    if (gridFitHint) graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     GdipFont font;
     font.CreateByName(face, static_cast<float>(size), style);
     graphics.MeasureString(text, font, layout, format, box);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 #include "gdip/gdip_path.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
@@ -16,7 +17,6 @@ NineSliceImage shadowImage;
 
 namespace {
 
-constexpr int kCombineExclude = 4;
 constexpr DWORD kShadowExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
 constexpr DWORD kShadowStyle = WS_POPUP | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
 static_assert(kShadowStyle == 0x8E0A0000u);
@@ -108,7 +108,7 @@ void DrawShadowInto(HWND shadow, HDC surface) {
     } else {
         AddRoundRectPath(hole, at, at, hostWidth, hostHeight, corner);
     }
-    graphics.SetClipPath(hole, kCombineExclude);
+    graphics.SetClipPath(hole, gdip_mode::kCombineExclude);
 
     if (ShadowRecord* record = shadowRecords.Find(IntProperty(shadow, kShadowRecordProperty))) {
         record->image.SetDestRect(0, 0, own.right - own.left, own.bottom - own.top);

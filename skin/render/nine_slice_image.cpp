@@ -5,13 +5,11 @@
 #include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 
 namespace {
 
 constexpr float kAbsentExtent = 1e-7f;
-constexpr int kSmoothingNone = 3;
-constexpr int kUnitPixel = 2;
-constexpr int kWrapTile = 0;
 
 bool Present(const RectF& slice) noexcept {
     return slice.width > kAbsentExtent && slice.height > kAbsentExtent;
@@ -133,11 +131,11 @@ void NineSliceImage::DrawState(GdipGraphics& graphics, const NineSliceState& sta
     const float dy = static_cast<float>(destY_);
     if (state.whole) {
         graphics.DrawImageRect(bitmap, dx, dy, static_cast<float>(bitmap.GetWidth()),
-                               static_cast<float>(bitmap.GetHeight()), kUnitPixel);
+                               static_cast<float>(bitmap.GetHeight()), gdip_mode::kUnitPixel);
         return;
     }
 
-    graphics.SetSmoothingMode(kSmoothingNone);
+    graphics.SetSmoothingMode(gdip_mode::kSmoothingNone);
     const float dw = static_cast<float>(destWidth_);
     const float dh = static_cast<float>(destHeight_);
     const auto& s = state.slices;
@@ -161,10 +159,10 @@ void NineSliceImage::DrawState(GdipGraphics& graphics, const NineSliceState& sta
         const RectF& to = destinations[i];
         if (i <= kSliceBottomRight) {
             graphics.DrawImageRectRect(bitmap, to.x, to.y, to.width, to.height, s[i].x, s[i].y, s[i].width,
-                                       s[i].height, kUnitPixel, nullptr);
+                                       s[i].height, gdip_mode::kUnitPixel, nullptr);
         } else {
             GdipTextureBrush brush;
-            if (!brush.CreateWithRect(bitmap, s[i].x, s[i].y, s[i].width, s[i].height, kWrapTile)) continue;
+            if (!brush.CreateWithRect(bitmap, s[i].x, s[i].y, s[i].width, s[i].height, gdip_mode::kWrapTile)) continue;
             brush.TranslateTransform(to.x, to.y, 0);
             graphics.FillRectangle(brush, to.x, to.y, to.width, to.height);
         }

@@ -4,18 +4,12 @@
 #include "gdip/gdip_brush.h"
 #include "gdip/gdip_font.h"
 #include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 #include "gdip/gdip_string_format.h"
 #include "skin/render/geometry.h"
 
 namespace {
 
-constexpr int kTextHintAntiAliasGridFit = 3;
-constexpr int kSmoothingAntiAlias = 4;
-constexpr int kInterpolationHighQualityBicubic = 7;
-constexpr int kCompositingHighSpeed = 1;
-constexpr int kPixelOffsetNone = 3;
-constexpr int kTrimmingEllipsisCharacter = 3;
-constexpr int kNoWrapFlag = 0x1000;
 constexpr int kGlowAlpha = 254;
 constexpr int kOutlineAlpha = 100;
 constexpr int kTextAlpha = 254;
@@ -29,8 +23,8 @@ void BuildFormat(GdipStringFormat& format, const TextGlowOptions& options) {
         generic.CreateGenericTypographic();
         generic.Clone(format);
     }
-    if (options.ellipsis) format.SetTrimming(kTrimmingEllipsisCharacter);
-    if (!options.wrap) format.SetFlags(format.GetFlags() | kNoWrapFlag);
+    if (options.ellipsis) format.SetTrimming(gdip_mode::kTrimmingEllipsisCharacter);
+    if (!options.wrap) format.SetFlags(format.GetFlags() | gdip_mode::kNoWrapFlag);
     format.SetAlignment(options.alignment);
     format.SetLineAlignment(options.lineAlignment);
 }
@@ -54,7 +48,7 @@ void DrawTextWithShadow(GdipGraphics& graphics, const Text& text, const RectF& b
     {
         GdipGraphics onMask;
         onMask.CreateFromImage(mask);
-        onMask.SetTextRenderingHint(kTextHintAntiAliasGridFit);
+        onMask.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
         GdipStringFormat format;
         BuildFormat(format, options);
         GdipFont font;
@@ -71,11 +65,11 @@ void DrawTextWithShadow(GdipGraphics& graphics, const Text& text, const RectF& b
     {
         GdipGraphics onShrunk;
         onShrunk.CreateFromImage(shrunk);
-        onShrunk.SetSmoothingMode(kSmoothingAntiAlias);
-        onShrunk.SetInterpolationMode(kInterpolationHighQualityBicubic);
-        onShrunk.SetCompositingQuality(kCompositingHighSpeed);
-        onShrunk.SetPixelOffsetMode(kPixelOffsetNone);
-        onShrunk.SetTextRenderingHint(kTextHintAntiAliasGridFit);
+        onShrunk.SetSmoothingMode(gdip_mode::kSmoothingAntiAlias);
+        onShrunk.SetInterpolationMode(gdip_mode::kInterpolationHighQualityBicubic);
+        onShrunk.SetCompositingQuality(gdip_mode::kCompositingHighSpeed);
+        onShrunk.SetPixelOffsetMode(gdip_mode::kPixelOffsetNone);
+        onShrunk.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
         onShrunk.DrawImageRect(mask, 0.0f, 0.0f, shrunkWidth, shrunkHeight);
     }
     mask.Dispose();
@@ -86,13 +80,13 @@ void DrawTextWithShadow(GdipGraphics& graphics, const Text& text, const RectF& b
     {
         GdipGraphics onGlow;
         onGlow.CreateFromImage(glow);
-        onGlow.SetInterpolationMode(kInterpolationHighQualityBicubic);
-        onGlow.SetPixelOffsetMode(kPixelOffsetNone);
+        onGlow.SetInterpolationMode(gdip_mode::kInterpolationHighQualityBicubic);
+        onGlow.SetPixelOffsetMode(gdip_mode::kPixelOffsetNone);
         onGlow.DrawImageRect(shrunk, 1.0f, 1.0f, static_cast<float>(w), static_cast<float>(h));
     }
     shrunk.Dispose();
 
-    graphics.SetTextRenderingHint(kTextHintAntiAliasGridFit);
+    graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     GdipFont font;
     font.CreateByName(options.face, options.size, options.style, 0);
     GdipStringFormat format;

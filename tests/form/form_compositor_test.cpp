@@ -14,8 +14,11 @@
 #include "skin/form/form_support.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "tests/form/surface_pixels.h"
 
 namespace {
+
+using namespace surface_pixels;
 
 // Pixels are premultiplied BGRA words read as 0xAARRGGBB.
 constexpr std::uint32_t kGrey = 0xFF808080;
@@ -24,60 +27,6 @@ constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
 constexpr std::uint32_t kClear = 0;
-
-std::uint32_t* Bits(HDC surface, int& width, int& height) {
-    GdiFlush();
-    DIBSECTION dib{};
-    if (GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof dib, &dib) != sizeof dib) return nullptr;
-    width = dib.dsBm.bmWidth;
-    height = dib.dsBm.bmHeight;
-    return static_cast<std::uint32_t*>(dib.dsBm.bmBits);
-}
-
-std::uint32_t PixelAt(HDC surface, int x, int y) {
-    int w = 0, h = 0;
-    std::uint32_t* bits = Bits(surface, w, h);
-    if (!bits || x < 0 || y < 0 || x >= w || y >= h) {
-        ADD_FAILURE() << "no pixel " << x << "," << y;
-        return 0xDEADBEEF;
-    }
-    return bits[(h - 1 - y) * w + x];
-}
-
-std::vector<std::uint32_t> AllPixels(HDC surface) {
-    int w = 0, h = 0;
-    std::uint32_t* bits = Bits(surface, w, h);
-    return bits ? std::vector<std::uint32_t>(bits, bits + w * h) : std::vector<std::uint32_t>{};
-}
-
-HDC PaintedSurface(int width, int height, const std::function<std::uint32_t(int, int)>& colour) {
-    HDC surface = CreateBitmapDC(width, height);
-    int w = 0, h = 0;
-    std::uint32_t* bits = Bits(surface, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bits[(h - 1 - y) * w + x] = colour(x, y);
-    return surface;
-}
-
-HDC FilledSurface(int width, int height, std::uint32_t colour) {
-    return PaintedSurface(width, height, [colour](int, int) { return colour; });
-}
-
-int Channel(std::uint32_t pixel, int shift) {
-    return static_cast<int>((pixel >> shift) & 0xFF);
-}
-
-// Within two steps per channel (GDI's blend rounds its own way).
-::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > 2) {
-            return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " expected 0x" << expected;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-#define EXPECT_PIXEL(surface, x, y, colour) EXPECT_TRUE(Near(PixelAt(surface, x, y), colour)) << "at " << x << "," << y
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);

@@ -10,9 +10,12 @@
 #include "skin/form/method_thunk.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using namespace form_test;
 
 std::map<HWND, std::vector<UINT>> receivedMessages;
 
@@ -52,12 +55,6 @@ public:
 private:
     std::vector<HWND> made_;
 };
-
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
 
 // A form record of the process registry for a test window, released at the end.
 class RegisteredForm {

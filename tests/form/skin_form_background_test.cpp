@@ -15,11 +15,14 @@
 #include "skin/form/form_properties.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/form/surface_pixels.h"
 
 using namespace surface_pixels;
 
 namespace {
+
+using namespace form_test;
 
 constexpr std::int32_t kRedBgr = 0x0000FF;
 constexpr std::int32_t kBlueBgr = 0xFF0000;
@@ -46,18 +49,6 @@ std::uint32_t Mix(std::uint32_t newColour, std::uint32_t oldColour, int a) {
     }
     return out;
 }
-
-struct FormWindow {
-    SkinForm form;
-    HWND window = nullptr;
-    explicit FormWindow(const FormCreateOptions& options) {
-        window = form.Create(options);
-        EXPECT_NE(window, nullptr);
-    }
-    ~FormWindow() {
-        if (IsWindow(window)) DestroyWindow(window);
-    }
-};
 
 // Sends the fade timer's tick as Windows would deliver it.
 void Tick(HWND window) {

@@ -14,25 +14,12 @@
 #include "skin/render/surface.h"
 #include "skin/render/window_class.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-RECT WorkArea() {
-    RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-}
-
-void PumpFor(DWORD ms) {
-    PumpMessagesUntil([] { return false; }, ms);
-}
+using namespace form_test;
 
 void ExpectRect(const RECT& rect, LONG left, LONG top, LONG right, LONG bottom) {
     EXPECT_EQ(rect.left, left);

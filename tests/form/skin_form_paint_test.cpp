@@ -21,11 +21,14 @@
 #include "skin/render/surface.h"
 #include "skin/render/text_glow.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/form/surface_pixels.h"
 
 using namespace surface_pixels;
 
 namespace {
+
+using namespace form_test;
 
 constexpr std::uint32_t kClear = 0;
 
@@ -36,19 +39,6 @@ Bytes ToBytes(ByteView view) {
 HDC LayerOf(HWND window) {
     return ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty);
 }
-
-// A form whose window goes with the object.
-struct FormWindow {
-    SkinForm form;
-    HWND window = nullptr;
-    explicit FormWindow(const FormCreateOptions& options) {
-        window = form.Create(options);
-        EXPECT_NE(window, nullptr);
-    }
-    ~FormWindow() {
-        if (IsWindow(window)) DestroyWindow(window);
-    }
-};
 
 // ---- Fill, frame and background image ----
 

@@ -13,41 +13,17 @@
 #include "skin/form/skin_form.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using namespace surface_pixels;
 
 // Premultiplied BGRA words read as 0xAARRGGBB.
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
-
-std::uint32_t* Bits(HDC surface, int& width, int& height) {
-    GdiFlush();
-    DIBSECTION dib{};
-    if (GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof dib, &dib) != sizeof dib) return nullptr;
-    width = dib.dsBm.bmWidth;
-    height = dib.dsBm.bmHeight;
-    return static_cast<std::uint32_t*>(dib.dsBm.bmBits);
-}
-
-std::uint32_t PixelOf(HDC surface, int x, int y) {
-    int w = 0, h = 0;
-    std::uint32_t* bits = Bits(surface, w, h);
-    if (bits == nullptr || x < 0 || y < 0 || x >= w || y >= h) {
-        ADD_FAILURE() << "no pixel " << x << "," << y;
-        return 0xDEADBEEF;
-    }
-    return bits[(h - 1 - y) * w + x];
-}
-
-HDC FilledSurface(int width, int height, std::uint32_t colour) {
-    HDC surface = CreateBitmapDC(width, height);
-    int w = 0, h = 0;
-    std::uint32_t* bits = Bits(surface, w, h);
-    for (int i = 0; i < w * h; ++i) bits[i] = colour;
-    return surface;
-}
 
 HDC KeptPicture(HWND window) {
     return ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
@@ -118,8 +94,8 @@ TEST(SkinFormPresent, ALayeredPresentComposesThePictureAndPutsItOnScreen) {
     f.form.Present();
     HDC kept = KeptPicture(f.window);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(PixelOf(kept, 20, 20), kRed);
-    EXPECT_EQ(PixelOf(kept, 80, 60), 0u);
+    EXPECT_EQ(PixelAt(kept, 20, 20), kRed);
+    EXPECT_EQ(PixelAt(kept, 80, 60), 0u);
     // Without a show animation the first present is the first show.
     EXPECT_EQ(f.form.FirstShowPending(), 0);
     EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
@@ -130,7 +106,7 @@ TEST(SkinFormPresent, ALayeredPresentComposesThePictureAndPutsItOnScreen) {
 
     f.SetControlSurface(1, FilledSurface(40, 30, kGreen));
     f.form.Present(false);
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 20, 20), kGreen);
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 20, 20), kGreen);
     PumpMessagesUntil([] { return false; }, 200);
     EXPECT_EQ(ScreenPixel(40 + 20, 60 + 20), RGB(0, 255, 0));
 }
@@ -140,7 +116,7 @@ TEST(SkinFormPresent, AShowAnimationKeepsTheFirstShowPendingUntilTheFirstPaintWh
     f.AddControl({0, 0, 100, 60}, FilledSurface(100, 60, kRed));
 
     f.form.Present();
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 50, 30), kRed);
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 50, 30), kRed);
     EXPECT_EQ(f.form.FirstShowPending(), 1);
     EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 0);
     EXPECT_EQ(ReadWindowProperty(f.window, kShowPlayedProperty), 0);
@@ -154,7 +130,7 @@ TEST(SkinFormPresent, AShowAnimationKeepsTheFirstShowPendingUntilTheFirstPaintWh
     // A later paint presents the current picture; the first show is not run again.
     f.SetControlSurface(1, FilledSurface(100, 60, kGreen));
     f.FullPaint();
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 50, 30), kGreen);
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 50, 30), kGreen);
     EXPECT_EQ(f.form.FirstShowPending(), 0);
     EXPECT_EQ(ReadWindowProperty(f.window, kShowPlayedProperty), 1);
 }
@@ -188,7 +164,7 @@ TEST(SkinFormPresent, ComposeAndPaintBeforeTheFirstPresentDoesNothing) {
     f.FullPaint();
     f.form.ComposeAndPaint(f.window);
     ASSERT_NE(KeptPicture(f.window), nullptr);
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 40, 25), kRed);
 }
 
 TEST(SkinFormPresent, APlainFormPresentWithoutRedrawOnlyInvalidates) {
@@ -213,7 +189,7 @@ TEST(SkinFormPresent, APlainFormPresentWithoutRedrawOnlyInvalidates) {
     f.AddControl({0, 0, 80, 50}, FilledSurface(80, 50, kRed));
     f.form.Present();
     ASSERT_NE(KeptPicture(f.window), before);
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 40, 25), kRed);
     EXPECT_EQ(f.form.FullPaint(), 0);
 }
 
@@ -227,20 +203,7 @@ TEST(SkinFormPresent, APlainAttachedWindowIsFirstShownAfterItsFirstSize) {
     EXPECT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
     f.FullPaint();
     ASSERT_NE(KeptPicture(f.window), nullptr);
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 40, 25), kRed);
-}
-
-int Channel(std::uint32_t pixel, int shift) {
-    return static_cast<int>((pixel >> shift) & 0xFF);
-}
-
-// Within three steps per channel (GDI's blend rounds its own way).
-::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > 3)
-            return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " expected 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 40, 25), kRed);
 }
 
 TEST(SkinFormPresent, DuringACrossFadePaintsShowTheMixAndPresentShowsTheNewBackground) {
@@ -258,13 +221,13 @@ TEST(SkinFormPresent, DuringACrossFadePaintsShowTheMixAndPresentShowsTheNewBackg
     const std::uint32_t mix = 0xFF7F8000;
 
     f.form.ComposeAndPaint(f.window);
-    EXPECT_TRUE(Near(PixelOf(KeptPicture(f.window), 30, 20), mix));
+    EXPECT_TRUE(Near(PixelAt(KeptPicture(f.window), 30, 20), mix, 3));
 
     f.form.Present(false);
-    EXPECT_EQ(PixelOf(KeptPicture(f.window), 30, 20), kGreen);
+    EXPECT_EQ(PixelAt(KeptPicture(f.window), 30, 20), kGreen);
 
     f.FullPaint();
-    EXPECT_TRUE(Near(PixelOf(KeptPicture(f.window), 30, 20), mix));
+    EXPECT_TRUE(Near(PixelAt(KeptPicture(f.window), 30, 20), mix, 3));
 
     WriteWindowProperty(f.window, kCrossFadeRunningProperty, 0);
     WriteWindowProperty(f.window, kPreviousBackgroundProperty, 0);
@@ -382,7 +345,7 @@ TEST(SkinFormPresent, PresentFromAnotherThreadOnAnAttachedFormRunsOnTheWindowsTh
         });
         EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 60000));
         worker.join();
-        EXPECT_EQ(PixelOf(KeptPicture(f.window), 30, 20), kRed);
+        EXPECT_EQ(PixelAt(KeptPicture(f.window), 30, 20), kRed);
     }
     EXPECT_EQ(LiveSurfaceCount(), baseline);
 }

@@ -7,19 +7,12 @@
 #include "skin/form/skin_form.h"
 #include "skin/form/text_measure.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-void PumpFor(DWORD ms) {
-    PumpMessagesUntil([] { return false; }, ms);
-}
+using namespace form_test;
 
 // The face a missing face falls back to on this system.
 Text FallbackFace() {

@@ -16,9 +16,12 @@
 #include "skin/form/text_measure.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using namespace form_test;
 
 // The index the next form will take: the first free record, else a new one.
 int NextFormIndex() {
@@ -32,12 +35,6 @@ std::string ClassNameOf(HWND window) {
     return name;
 }
 
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
 // A plain top-level window of this thread, destroyed with the object.
 struct PlainWindow {
     HWND window;
@@ -48,16 +45,6 @@ struct PlainWindow {
         if (IsWindow(window)) DestroyWindow(window);
     }
 };
-
-bool IsThunkReleased(MethodThunk thunk) {
-    MEMORY_BASIC_INFORMATION info{};
-    VirtualQuery(reinterpret_cast<void*>(thunk), &info, sizeof info);
-    return info.State == MEM_FREE;
-}
-
-void PumpFor(DWORD ms) {
-    PumpMessagesUntil([] { return false; }, ms);
-}
 
 TEST(SkinFormCreate, DefaultFormIsAVisibleLayeredFormCentredOnTheWorkAreaSize) {
     SkinForm form;

@@ -12,27 +12,12 @@
 #include "skin/form/skin_form.h"
 #include "resources/embedded.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-RECT WorkArea() {
-    RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-}
-
-bool IsThunkReleased(MethodThunk thunk) {
-    MEMORY_BASIC_INFORMATION info{};
-    VirtualQuery(reinterpret_cast<void*>(thunk), &info, sizeof info);
-    return info.State == MEM_FREE;
-}
+using namespace form_test;
 
 // Numbers of the form's operations after the element's.
 constexpr std::int32_t kOnTitleButton = 1;

@@ -12,6 +12,8 @@
 #include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_graphics.h"
 #include "platform/values.h"
+#include "tests/form/form_test_helpers.h"
+#include "skin/render/surface.h"
 #include "tests/support/test_support.h"
 
 namespace surface_pixels {
@@ -57,6 +59,20 @@ inline std::vector<std::uint32_t> AllPixels(HDC surface) {
     return out;
 }
 
+// A new bitmap surface painted pixel by pixel; the caller deletes it.
+template <class ColourAt>
+HDC PaintedSurface(int width, int height, ColourAt colourAt) {
+    HDC surface = CreateBitmapDC(width, height);
+    const SurfaceBits s = BitsOf(surface);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) s.bits[(s.height - 1 - y) * s.width + x] = colourAt(x, y);
+    return surface;
+}
+
+inline HDC FilledSurface(int width, int height, std::uint32_t colour) {
+    return PaintedSurface(width, height, [colour](int, int) { return colour; });
+}
+
 inline int Channel(std::uint32_t pixel, int shift) {
     return static_cast<int>((pixel >> shift) & 0xFF);
 }
@@ -98,9 +114,7 @@ constexpr std::uint32_t OpaqueOf(std::uint32_t bgr) {
     return 0xFF000000u | (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
 }
 
-inline void PumpFor(DWORD ms) {
-    PumpMessagesUntil([] { return false; }, ms);
-}
+using form_test::PumpFor;
 
 }  // namespace surface_pixels
 
