@@ -18,6 +18,7 @@
 
 namespace {
 
+using namespace form_test;
 using namespace surface_pixels;
 
 // Pixels are premultiplied BGRA words read as 0xAARRGGBB.
@@ -94,17 +95,11 @@ public:
     void SetBackground(HDC surface) { SetSurfaceProperty(window_, kBackgroundLayerProperty, surface); }
 
     int AddControl(RECT rect, HDC surface, int container = 0, int inset = 0, int corner = 0, int visible = 1) {
-        auto control = std::make_unique<ControlRecord>();
-        control->rect = rect;
-        control->surface = surface;
-        control->containerId = container;
-        control->containerInset = inset;
-        control->containerCornerSize = corner;
-        control->visible = visible;
-        Record().controls.Append(std::move(control));
-        const int id = static_cast<int>(Record().controls.Size());
-        Record().controls(id)->id = id;
-        return id;
+        ControlRecord& control = AppendControl(Record(), rect, surface, visible);
+        control.containerId = container;
+        control.containerInset = inset;
+        control.containerCornerSize = corner;
+        return control.id;
     }
     void SetControlSurface(int id, HDC surface) {
         DeleteSurface(Record().controls(id)->surface);

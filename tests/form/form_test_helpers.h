@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "skin/form/form_registry.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_form.h"
 #include "tests/support/test_support.h"
@@ -33,6 +36,16 @@ inline bool IsThunkReleased(MethodThunk thunk) {
     MEMORY_BASIC_INFORMATION info{};
     VirtualQuery(reinterpret_cast<void*>(thunk), &info, sizeof info);
     return info.State == MEM_FREE;
+}
+
+// Appends a visible control slot to a form's record; its id is its 1-based place in the list.
+inline ControlRecord& AppendControl(FormRecord& record, RECT rect, HDC surface = nullptr, int visible = 1) {
+    auto slot = std::make_unique<ControlRecord>();
+    slot->id = static_cast<std::int32_t>(record.controls.Size() + 1);
+    slot->rect = rect;
+    slot->surface = surface;
+    slot->visible = visible;
+    return *record.controls.Append(std::move(slot));
 }
 
 // A form whose window goes with the object.

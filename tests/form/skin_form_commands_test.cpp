@@ -370,13 +370,9 @@ struct RecordSpec {
 void AddControlRecords(HWND window, const std::vector<RecordSpec>& specs) {
     FormRecord& record = *formRegistry.Find(window);
     for (const RecordSpec& spec : specs) {
-        auto slot = std::make_unique<ControlRecord>();
-        slot->id = static_cast<std::int32_t>(record.controls.Size() + 1);
-        slot->containerId = spec.container;
-        slot->visible = spec.visible;
-        slot->free = spec.free;
-        slot->rect = spec.rect;
-        record.controls.Append(std::move(slot));
+        ControlRecord& slot = AppendControl(record, spec.rect, nullptr, spec.visible);
+        slot.containerId = spec.container;
+        slot.free = spec.free;
     }
 }
 

@@ -399,13 +399,10 @@ struct HitCase {
 };
 
 ControlRecord& AddControl(FormRecord& record, RECT rect, int container = 0, int disabled = 0, int visible = 1) {
-    auto slot = std::make_unique<ControlRecord>();
-    slot->id = static_cast<std::int32_t>(record.controls.Size() + 1);
-    slot->rect = rect;
-    slot->containerId = container;
-    slot->disabled = disabled;
-    slot->visible = visible;
-    return *record.controls.Append(std::move(slot));
+    ControlRecord& slot = AppendControl(record, rect, nullptr, visible);
+    slot.containerId = container;
+    slot.disabled = disabled;
+    return slot;
 }
 
 TEST(SkinFormControlAtPoint, TheTopmostEnabledVisibleControlWhoseContainersAllowIt) {

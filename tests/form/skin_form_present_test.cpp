@@ -13,11 +13,13 @@
 #include "skin/form/skin_form.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "tests/form/form_test_helpers.h"
 #include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using namespace form_test;
 using namespace surface_pixels;
 
 // Premultiplied BGRA words read as 0xAARRGGBB.
@@ -59,14 +61,7 @@ struct AttachedForm {
     FormRecord& Record() { return formRegistry.Record(form.GetId()); }
     // A control slot with its own surface (released by the form's WM_DESTROY).
     int AddControl(RECT rect, HDC surface) {
-        auto control = std::make_unique<ControlRecord>();
-        control->rect = rect;
-        control->surface = surface;
-        control->visible = 1;
-        Record().controls.Append(std::move(control));
-        const int id = static_cast<int>(Record().controls.Size());
-        Record().controls(id)->id = id;
-        return id;
+        return AppendControl(Record(), rect, surface).id;
     }
     void SetControlSurface(int id, HDC surface) {
         DeleteSurface(Record().controls(id)->surface);
