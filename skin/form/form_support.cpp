@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/window_thread.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/method_thunk.h"
 #include "skin/render/surface.h"
@@ -74,6 +75,13 @@ LRESULT ForwardToControl(int controlId, HWND window, UINT message, WPARAM wParam
 }
 
 LRESULT CallFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    // A form's procedure runs on its window's thread; from another thread the call is carried
+    // there, and a window that is gone answers as no form does.
+    if (window != nullptr && IsWindow(window) && !IsWindowThread(window)) {
+        LRESULT answer = -1;
+        RunOnWindowThread(window, [&] { answer = CallFormProc(window, message, wParam, lParam); });
+        return answer;
+    }
     FormRecord* record = formRegistry.Find(window);
     if (!record) return -1;
     return CallSubroutine(record->windowProc,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "skin/form/form_registry.h"
@@ -163,11 +165,17 @@ TEST(ChildRectInParentClient, IsRelativeToTheParentClientOrigin) {
 
 struct FormProbe {
     std::vector<std::intptr_t> seen;
+    DWORD thread = 0;
 };
 
 LRESULT __stdcall ProbeFormProc(FormProbe** cell, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     (*cell)->seen = {reinterpret_cast<std::intptr_t>(window), static_cast<std::intptr_t>(message),
                      static_cast<std::intptr_t>(wParam), lParam};
+    return 31;
+}
+
+LRESULT __stdcall ProbeThreadProc(FormProbe** cell, HWND, UINT, WPARAM, LPARAM) noexcept {
+    (*cell)->thread = GetCurrentThreadId();
     return 31;
 }
 
@@ -183,6 +191,32 @@ TEST(CallFormProc, CallsTheFormsProcedureAndAnswersMinusOneForOtherWindows) {
     form.Record().windowProc = MakeMethodThunk(&probe, &ProbeFormProc);
     EXPECT_EQ(CallFormProc(window, 1186, 5, -6), 31);
     EXPECT_EQ(probe.seen, (std::vector<std::intptr_t>{reinterpret_cast<std::intptr_t>(window), 1186, 5, -6}));
+}
+
+TEST(CallFormProc, FromAnotherThreadTheProcedureRunsOnTheWindowsThread) {
+    Windows windows;
+    HWND window = windows.Popup(0, 0, 10, 10, false);
+    RegisteredForm form(window);
+    FormProbe probe;
+    form.Record().windowProc = MakeMethodThunk(&probe, &ProbeThreadProc);
+
+    std::atomic<LRESULT> answer{0};
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        answer = CallFormProc(window, WM_USER, 1, 2);
+        done = true;
+    });
+    // The window's thread serves the call while it pumps.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+    caller.join();
+    EXPECT_EQ(answer.load(), 31);
+    EXPECT_EQ(probe.thread, GetCurrentThreadId());
+
+    // A window that is gone answers as no form does, from any thread.
+    DestroyWindow(window);
+    std::thread late([&] { answer = CallFormProc(window, WM_USER, 1, 2); });
+    late.join();
+    EXPECT_EQ(answer.load(), -1);
 }
 
 TEST(MoveDockedWindows, DockedWindowsFollowTheFormsPlaceAndComingVisibility) {
