@@ -195,6 +195,17 @@ void SkinForm::FadePlainPicture(Bytes& picture, int mode) {
     if (!faded.empty()) picture = std::move(faded);
 }
 
+void SkinForm::DockToOwnerForm(FormRecord& ownerRecord, HWND window, int x, int y) {
+    // A record left by a docked window that is gone is taken again before the list grows.
+    long r = FirstFreeDockedRecord(owner_);
+    if (r == 0) {
+        ownerRecord.dockedWindows.Append(std::make_unique<DockedWindowRecord>());
+        r = ownerRecord.dockedWindows.Size();
+    }
+    *ownerRecord.dockedWindows(r) = DockedWindowRecord{window, 0, x, y};
+    dockIndex_ = static_cast<int>(r);
+}
+
 void SkinForm::OnCreate(HWND window) {
     const int n = GetId();
     SetHostWindow(window);
@@ -236,20 +247,7 @@ void SkinForm::OnCreate(HWND window) {
         const int x = rect.left;
         const int y = rect.top;
         if (ReadWindowProperty(owner_, kIsFormProperty) == 1 && formRegistry.IndexOfWindow(owner_) > 0) {
-            FormRecord& ownerRecord = formRegistry.Record(formRegistry.IndexOfWindow(owner_));
-            long r = 0;
-            for (long i = 1; i <= ownerRecord.dockedWindows.Size(); ++i) {
-                if (ownerRecord.dockedWindows(i)->free != 0) {
-                    r = i;
-                    break;
-                }
-            }
-            if (r == 0) {
-                ownerRecord.dockedWindows.Append(std::make_unique<DockedWindowRecord>());
-                r = ownerRecord.dockedWindows.Size();
-            }
-            *ownerRecord.dockedWindows(r) = DockedWindowRecord{window, 0, x, y};
-            dockIndex_ = static_cast<int>(r);
+            DockToOwnerForm(formRegistry.Record(formRegistry.IndexOfWindow(owner_)), window, x, y);
             MoveWindow(window, ownerRect.left + x, ownerRect.top + y, w, h, FALSE);
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
             SendMessageA(owner_, kHostFormCreatedMessage, static_cast<WPARAM>((y << 16) | (x & 0xFFFF)),

@@ -121,6 +121,8 @@ inline constexpr DWORD kFormStyleVisible = 0x920A0000;
 inline constexpr DWORD kFormStyleHidden = 0x820A0000;
 inline constexpr DWORD kFormStyleModal = 0x920A0040;
 
+struct FormRecord;
+
 class SkinForm : public SkinElement {
 public:
     SkinForm() { Init(); }
@@ -372,6 +374,8 @@ private:
     void ReenableDisabledWindows() noexcept;
     // Takes the picture's own colour as the background colour and fades the picture into it.
     void FadePlainPicture(Bytes& picture, int mode = 1);
+    // Enters the window in the owner form's docked-window list at offset (x, y); keeps the index.
+    void DockToOwnerForm(FormRecord& ownerRecord, HWND window, int x, int y);
     // Places a new layer (width and height default to the form's) and appends it to the list.
     int AppendBackgroundLayer(BackgroundLayer layer, int x, int y, std::optional<int> width,
                               std::optional<int> height, std::optional<int> alpha, int redraw);

@@ -133,15 +133,7 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     if (owner_ != nullptr && options.dock != 0) {
         GetWindowRect(owner_, &ownerRect);
         if (ReadWindowProperty(owner_, kIsFormProperty) == 1) {
-            if (FormRecord* ownerRecord = formRegistry.Find(owner_)) {
-                long r = FirstFreeDockedRecord(owner_);
-                if (r == 0) {
-                    ownerRecord->dockedWindows.Append(std::make_unique<DockedWindowRecord>());
-                    r = ownerRecord->dockedWindows.Size();
-                }
-                *ownerRecord->dockedWindows(r) = DockedWindowRecord{window, 0, x, y};
-                dockIndex_ = static_cast<int>(r);
-            }
+            if (FormRecord* ownerRecord = formRegistry.Find(owner_)) DockToOwnerForm(*ownerRecord, window, x, y);
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
             SendMessageA(owner_, kHostFormCreatedMessage, (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF),
                          reinterpret_cast<LPARAM>(window));
