@@ -361,18 +361,18 @@ TEST(SkinFormCursor, WhileAControlIsHoveredTheCursorWaitsForTheNextHover) {
 // ---- Clipping ----
 
 // Gives the form control records: {container id, visible, free, rectangle}.
-struct RecordSpec {
+struct RecordRow {
     std::int32_t container;
     std::int32_t visible;
     std::int32_t free;
     RECT rect;
 };
-void AddControlRecords(HWND window, const std::vector<RecordSpec>& specs) {
+void AddControlRecords(HWND window, const std::vector<RecordRow>& rows) {
     FormRecord& record = *formRegistry.Find(window);
-    for (const RecordSpec& spec : specs) {
-        ControlRecord& slot = AppendControl(record, spec.rect, nullptr, spec.visible);
-        slot.containerId = spec.container;
-        slot.free = spec.free;
+    for (const RecordRow& row : rows) {
+        ControlRecord& slot = AppendControl(record, row.rect, nullptr, row.visible);
+        slot.containerId = row.container;
+        slot.free = row.free;
     }
 }
 
