@@ -13,10 +13,11 @@ function(vero_add_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vero_add_test(<name> [GDIPLUS] LIBS <libs...> SOURCES <sources...>): one GoogleTest executable
-# run by ctest. GDIPLUS starts GDI+ once before its first test, the way the program starts it.
+# vero_add_test(<name> [GDIPLUS] [DESKTOP] LIBS <libs...> SOURCES <sources...>): one GoogleTest executable
+# run by ctest. GDIPLUS starts GDI+ once before its first test, the way the program starts it;
+# DESKTOP makes it take turns with the other programs that use the shared desktop.
 function(vero_add_test name)
-  cmake_parse_arguments(T "GDIPLUS" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "GDIPLUS;DESKTOP" "" "LIBS;SOURCES" ${ARGN})
   if(T_GDIPLUS)
     list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/gdiplus_environment.cpp)
     list(APPEND T_LIBS vero_gdip)
@@ -25,4 +26,9 @@ function(vero_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} vero_test_support vero_options)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(T_DESKTOP)
+    # Shows windows on the one shared desktop and reads the screen, the cursor or the work area
+    # back (or changes them): such test programs take turns.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+  endif()
 endfunction()
