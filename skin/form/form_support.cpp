@@ -69,7 +69,7 @@ LRESULT ForwardToControl(int controlId, HWND window, UINT message, WPARAM wParam
     // A slot the control list never reached, or one without a handler, has nobody to answer.
     if (controlId > handlers.Size() || handlers(controlId) == 0) return 1;
     return CallSubroutine(handlers(controlId),
-                          {static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window)),
+                          {SubroutineArgument(window),
                            static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
                            static_cast<std::int32_t>(lParam)});
 }
@@ -85,7 +85,7 @@ LRESULT CallFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) no
     FormRecord* record = formRegistry.Find(window);
     if (!record) return -1;
     return CallSubroutine(record->windowProc,
-                          {static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window)),
+                          {SubroutineArgument(window),
                            static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
                            static_cast<std::int32_t>(lParam)});
 }

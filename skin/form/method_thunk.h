@@ -57,6 +57,12 @@ Fn ThunkAs(MethodThunk thunk) noexcept {
     return reinterpret_cast<Fn>(thunk);
 }
 
+// A handle or pointer as one 32-bit argument of a subroutine.
+template <class T>
+std::int32_t SubroutineArgument(T* pointer) noexcept {
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(pointer));
+}
+
 // Calls a __stdcall subroutine with the list's elements as its arguments, first element first,
 // and answers its 32-bit result. The stack pointer is restored after the call, so a subroutine
 // that removes more or fewer arguments than the list holds cannot unbalance the caller; the

@@ -16,13 +16,6 @@
 #include "skin/render/window_class.h"
 #include "skin/render/window_property.h"
 
-namespace {
-
-const Text kDefaultTitleFace = "宋体";
-const Text kPreferredTitleFace = "微软雅黑";
-
-}  // namespace
-
 void UnregisterFormClass(const Text& className) noexcept {
     UnregisterClassA(className.c_str(), GetModuleHandleA(nullptr));
 }
@@ -55,7 +48,7 @@ SkinForm::~SkinForm() {
 void SkinForm::Init() {
     callbackCache_.Release();
     backgroundLayers_.clear();
-    titleFace_ = kDefaultTitleFace;
+    titleFace_ = kFallbackTitleFace;
     titleColour_ = 0xFFFFFF;
     titleSize_ = 14;
     titleStyle_ = 0;
@@ -206,6 +199,14 @@ void SkinForm::DockToOwnerForm(FormRecord& ownerRecord, HWND window, int x, int 
     dockIndex_ = static_cast<int>(r);
 }
 
+void SkinForm::ApplyWindowTitleFont() {
+    if (FontExists(kPreferredTitleFace)) {
+        SetTitleFont(kPreferredTitleFace, 0xFFFFFF, 13, 0, 1, 0x808080);
+    } else {
+        SetTitleFont(kFallbackTitleFace, 0xFFFFFF, 13, 1, 1, 0x808080);
+    }
+}
+
 void SkinForm::OnCreate(HWND window) {
     const int n = GetId();
     SetHostWindow(window);
@@ -263,11 +264,7 @@ void SkinForm::OnCreate(HWND window) {
     bounds.formY = static_cast<int>(rect.top);
     SetBounds(bounds);
 
-    if (FontExists(kPreferredTitleFace)) {
-        SetTitleFont(kPreferredTitleFace, 0xFFFFFF, 13, 0, 1, 0x808080);
-    } else {
-        SetTitleFont(kDefaultTitleFace, 0xFFFFFF, 13, 1, 1, 0x808080);
-    }
+    ApplyWindowTitleFont();
 
     ReleaseBackgroundLayers();
     callbackCache_.Release();
@@ -349,7 +346,7 @@ void SkinForm::ReenableDisabledWindows() noexcept {
 
 
 int SkinForm::OnClose(HWND window, UINT, WPARAM, LPARAM) {
-    if (closeQuery_ != 0 && CallSubroutine(closeQuery_, {static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window))}) != 1)
+    if (closeQuery_ != 0 && CallSubroutine(closeQuery_, {SubroutineArgument(window)}) != 1)
         return 0;
     FollowDropShadow(window, false);
     // Close animations are not part of the form yet: the form closes at once.
@@ -418,7 +415,7 @@ void SkinForm::ResetFields() {
     frameInset_ = 0;
     dock_ = 0;
     dockIndex_ = 0;
-    SetTitleFont(kDefaultTitleFace, 0xFFFFFF, 14, 0, 1, 0);
+    SetTitleFont(kFallbackTitleFace, 0xFFFFFF, 14, 0, 1, 0);
     fullPaint_ = embedded_ = convertedPopup_ = modal_ = 0;
     createdSubroutine_ = closeQuery_ = sizeChanging_ = positionChanging_ = skinButton_ = menuButton_ = 0;
     showAnimation_ = closeAnimation_ = 0;

@@ -40,6 +40,10 @@ inline constexpr const char* kShowPlayedProperty = "Ck_Txyzr";         // 1 once
 // The identifier of the background cross-fade timer.
 inline constexpr UINT_PTR kCrossFadeTimer = 768;
 
+// Title faces: the one a form prefers, and the one every Chinese system has.
+inline const Text kPreferredTitleFace = "微软雅黑";
+inline const Text kFallbackTitleFace = "宋体";
+
 // Windows colour meaning "no background colour".
 inline constexpr std::int32_t kNoColour = -1;
 
@@ -374,6 +378,9 @@ private:
     void ReenableDisabledWindows() noexcept;
     // Takes the picture's own colour as the background colour and fades the picture into it.
     void FadePlainPicture(Bytes& picture, int mode = 1);
+    // The title font a form gets with its window: white 13-pixel "微软雅黑" with a grey halo, or
+    // bold "宋体" where that face is missing.
+    void ApplyWindowTitleFont();
     // Enters the window in the owner form's docked-window list at offset (x, y); keeps the index.
     void DockToOwnerForm(FormRecord& ownerRecord, HWND window, int x, int y);
     // Places a new layer (width and height default to the form's) and appends it to the list.

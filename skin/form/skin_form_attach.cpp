@@ -14,13 +14,6 @@
 #include "skin/render/drop_shadow.h"
 #include "skin/render/window_property.h"
 
-namespace {
-
-const Text kPreferredTitleFace = "微软雅黑";
-const Text kFallbackTitleFace = "宋体";
-
-}  // namespace
-
 HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     // A handle that names no window would leave a record claimed for nothing.
     if (!IsWindow(window)) return nullptr;
@@ -162,11 +155,7 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
 
     SetCaptionText(GetWindowTextAny(window));
 
-    if (FontExists(kPreferredTitleFace)) {
-        SetTitleFont(kPreferredTitleFace, 0xFFFFFF, 13, 0, 1, 0x808080);
-    } else {
-        SetTitleFont(kFallbackTitleFace, 0xFFFFFF, 13, 1, 1, 0x808080);
-    }
+    ApplyWindowTitleFont();
 
     ReleaseBackgroundLayers();
     callbackCache_.Release();

@@ -7,14 +7,6 @@
 #include "skin/form/skin_form.h"
 #include "skin/render/window_property.h"
 
-namespace {
-
-std::int32_t AsInt(HWND window) noexcept {
-    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
-}
-
-}  // namespace
-
 LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ForwardDefault(window, message, wParam, lParam);
     // An attached window's own procedure, as it stands in "Fc_hProc" right now.
@@ -76,11 +68,11 @@ void SkinForm::OnPositionChanging(HWND window, WINDOWPOS* pos) {
     width_ = pos->cx;
     height_ = pos->cy;
     if (sizeChanged && IsWindowShown(window)) {
-        if (sizeChanging_ != 0) CallSubroutine(sizeChanging_, {AsInt(window), pos->cx, pos->cy});
+        if (sizeChanging_ != 0) CallSubroutine(sizeChanging_, {SubroutineArgument(window), pos->cx, pos->cy});
         // Embedded forms rebuild here only in a form host; they come with the embedding operations.
         if (!embedded_) Redraw(0, 0);
     } else if (positionChanging_ != 0) {
-        CallSubroutine(positionChanging_, {AsInt(window), pos->x, pos->y});
+        CallSubroutine(positionChanging_, {SubroutineArgument(window), pos->x, pos->y});
     }
 }
 
@@ -175,11 +167,11 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_CREATE:
         OnCreate(window);
-        if (createdSubroutine_ != 0) CallSubroutine(createdSubroutine_, {AsInt(window)});
+        if (createdSubroutine_ != 0) CallSubroutine(createdSubroutine_, {SubroutineArgument(window)});
         break;
     case WM_DESTROY: {
         if (CodeAddress destroyed = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::Destroyed)))
-            CallSubroutine(destroyed, {AsInt(window)});
+            CallSubroutine(destroyed, {SubroutineArgument(window)});
         if (FormRecord* record = formRegistry.Find(window)) {
             for (long i = 1; i <= record->controls.Size(); ++i) {
                 ControlRecord& control = *record->controls(i);
@@ -249,14 +241,14 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         if (LOWORD(wParam) == 0) {
             if (focusedId_ > 0) ForwardToControl(focusedId_, window, WM_KILLFOCUS, wParam, lParam);
             if (CodeAddress lost = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::LostFocus)))
-                CallSubroutine(lost, {AsInt(window)});
+                CallSubroutine(lost, {SubroutineArgument(window)});
         } else {
             if (focusedId_ > 0) {
                 SetFocus(window);
                 ForwardToControl(focusedId_, window, WM_SETFOCUS, wParam, lParam);
             }
             if (CodeAddress got = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::GotFocus)))
-                CallSubroutine(got, {AsInt(window)});
+                CallSubroutine(got, {SubroutineArgument(window)});
         }
         break;
     case WM_QUERYOPEN:
@@ -332,7 +324,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         if (CodeAddress subroutine = GetEventSubroutine(static_cast<std::int32_t>(event))) {
             const std::int32_t modifiers = (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) |
                                            (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-            if (CallSubroutine(subroutine, {AsInt(window), static_cast<std::int32_t>(wParam), modifiers}) == 0)
+            if (CallSubroutine(subroutine, {SubroutineArgument(window), static_cast<std::int32_t>(wParam), modifiers}) == 0)
                 return 0;
         }
         // Tab moves the focus once the keyboard-focus operations are part of the form.

@@ -11,17 +11,6 @@
 #include "skin/form/text_measure.h"
 #include "skin/render/window_property.h"
 
-namespace {
-
-const Text kPreferredFace = "微软雅黑";
-const Text kFallbackFace = "宋体";
-
-std::int32_t AsInt(HWND window) noexcept {
-    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
-}
-
-}  // namespace
-
 void SkinForm::SetTitleButtonHandlers(std::optional<CodeAddress> menu, std::optional<CodeAddress> skin) noexcept {
     menuButton_ = menu.value_or(0);
     skinButton_ = skin.value_or(0);
@@ -91,7 +80,7 @@ void SkinForm::SetTitleFont(const std::optional<Text>& face, std::optional<std::
                             std::optional<std::int32_t> shadowColour, std::optional<int> redraw) {
     Text chosen = face ? *face : titleFace_;
     // A face the system lacks never reaches the title painter.
-    if (!FontExists(chosen)) chosen = FontExists(kPreferredFace) ? kPreferredFace : kFallbackFace;
+    if (!FontExists(chosen)) chosen = FontExists(kPreferredTitleFace) ? kPreferredTitleFace : kFallbackTitleFace;
     titleFace_ = std::move(chosen);
     titleColour_ = colour.value_or(titleColour_);
     titleSize_ = size.value_or(titleSize_);
@@ -130,10 +119,10 @@ void SkinForm::CloseIfOpen() {
 
 void SkinForm::OnMouseHover(HWND window, UINT, WPARAM, LPARAM) {
     if (CodeAddress entered = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::MouseEnter)))
-        CallSubroutine(entered, {AsInt(window)});
+        CallSubroutine(entered, {SubroutineArgument(window)});
 }
 
 void SkinForm::OnMouseLeave(HWND window, UINT, WPARAM, LPARAM) {
     if (CodeAddress left = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::MouseLeave)))
-        CallSubroutine(left, {AsInt(window)});
+        CallSubroutine(left, {SubroutineArgument(window)});
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kTitleAlpha = 254;
 constexpr int kIconSize = 17;
 constexpr int kTitleRoom = 100;   // the width a title leaves free for the title buttons
-const Text kRaisedFace = "微软雅黑";   // a face that sits low in its box: drawn 3 pixels higher
+const Text& kRaisedFace = kPreferredTitleFace;   // sits low in its box: drawn 3 pixels higher
 
 // The title's format: one line, ellipsis trimming, near alignment. GDI+'s generic typographic
 // format is one object shared by the process, so the settings go on a copy of it.
