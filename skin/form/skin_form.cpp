@@ -3,16 +3,12 @@
 #include <string>
 
 #include "platform/values.h"
-#include "platform/window_thread.h"
 #include "skin/form/background_image.h"
-#include "skin/form/form_compositor.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/text_measure.h"
 #include "skin/render/drop_shadow.h"
-#include "skin/render/image_surface.h"
-#include "skin/render/surface.h"
 #include "skin/render/window_class.h"
 #include "skin/render/window_property.h"
 
