@@ -16,6 +16,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     events.created = [&mainForm](LoadedWindow& start) { AttachInstallerForm(mainForm, WindowHandle(start)); };
     LoadWindow(StartWindowLayout(), std::move(events));
     RunMessageLoop();
-    RunExitRoutine();
-    return 0;
+    EndProgram(0);
 }

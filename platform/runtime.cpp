@@ -37,3 +37,8 @@ void RunExitRoutine() {
         routine();
     }
 }
+
+void EndProgram(UINT result) {
+    RunExitRoutine();
+    ExitProcess(result);
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Start and end of the process as the runtime runs them.
 
+#include <windows.h>
+
 // Process set-up before any of the program's own code: allocation failures made fatal, the
 // current folder taken out of the DLL search path, OLE initialised, the program's folder made
 // current, and the main thread's cross-thread call helper created.
@@ -10,3 +12,8 @@ void RuntimeInit();
 using ExitRoutine = void (*)();
 void SetExitRoutine(ExitRoutine routine) noexcept;
 void RunExitRoutine();   // runs it at most once
+
+// Program end: runs the exit routine, then ends the process with `result`. Workers and the
+// refresh thread may still be running, so no static destructor may run under them: the process
+// ends here instead of returning through the C++ runtime.
+[[noreturn]] void EndProgram(UINT result);
