@@ -3,9 +3,10 @@
 
 #include <windows.h>
 
-// Process set-up before any of the program's own code: allocation failures made fatal, the
-// current folder taken out of the DLL search path, OLE initialised, the program's folder made
-// current, and the main thread's cross-thread call helper created.
+// Process set-up before any of the program's own code: libraries loaded by name searched for in
+// the system folder only (never the program's or the current folder), allocation failures made
+// fatal, OLE initialised, the program's folder made current, and the main thread's cross-thread
+// call helper created.
 void RuntimeInit();
 
 // The one routine the runtime calls at program end (after the message loop has returned).

@@ -18,3 +18,13 @@ TEST(ProgramEnd, EndsWithTheResultAfterTheExitRoutineWhileWorkersStillCallIn) {
     // No static destructor ran under the still-running workers.
     EXPECT_FALSE(FileExists(folder.File("mark-destructor")));
 }
+
+TEST(DllSearch, ALibraryBesideTheProgramIsNotFoundByName) {
+    // The build plants veroaddin.dll beside this test executable; no system library has that name.
+    ASSERT_TRUE(FileExists(TestExeFolder() + "veroaddin.dll"));
+    ASSERT_EQ(GetModuleHandleA("veroaddin.dll"), nullptr);
+    HMODULE module = LoadLibraryA("veroaddin.dll");
+    EXPECT_EQ(module, nullptr);
+    if (module) FreeLibrary(module);
+    EXPECT_EQ(GetEnvironmentVariableA("VERO_PLANTED_DLL_LOADED", nullptr, 0), 0u);
+}
