@@ -21,14 +21,10 @@ constexpr int kIconSize = 17;
 constexpr int kTitleRoom = 100;   // the width a title leaves free for the title buttons
 const Text& kRaisedFace = kPreferredTitleFace;   // sits low in its box: drawn 3 pixels higher
 
-// The title's format: one line, ellipsis trimming, near alignment. GDI+'s generic typographic
-// format is one object shared by the process, so the settings go on a copy of it.
+// The title's format: a copy of the generic typographic format with one line, ellipsis
+// trimming and near alignment.
 void BuildTitleFormat(GdipStringFormat& format) {
-    {
-        GdipStringFormat generic;
-        generic.CreateGenericTypographic();
-        generic.Clone(format);
-    }
+    format.CreateGenericTypographicCopy();
     format.SetFlags(format.GetFlags() | gdip_mode::kNoWrapFlag);
     format.SetTrimming(gdip_mode::kTrimmingEllipsisCharacter);
     format.SetLineAlignment(0);
