@@ -18,6 +18,7 @@
 #include "platform/values.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
+#include "skin/render/layered_style.h"
 #include "skin/render/nine_slice_image.h"
 
 // FormMessage and ControlMessage numbers answered by a form's window procedure.
@@ -476,11 +477,6 @@ private:
     std::vector<HCURSOR> fileCursors_;
 };
 
-// Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing
-// when the style already has them.
-void SetLayeredStyle(HWND window, int clickThrough = 0) noexcept;
-// Writes the extended style with WS_EX_LAYERED removed (always writes).
-void ClearLayeredStyle(HWND window) noexcept;
 // The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
 Text GetWindowTextAny(HWND window);
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// 1 on every window that is a form of the layer; a window without it is some other program's.
+inline constexpr const char* kIsFormProperty = "CK_Fcck";
+
 inline std::intptr_t ReadWindowProperty(HWND window, const char* name) noexcept {
     return reinterpret_cast<std::intptr_t>(GetPropA(window, name));
 }
