@@ -15,12 +15,6 @@ using namespace animation_test;
 
 constexpr RECT kInstallerRect{50, 50, 794, 504};   // 744 x 454 at 50, 50
 
-std::string Alternating(int frames) {
-    std::string out;
-    for (int i = 0; i < frames; ++i) out += "FS";
-    return out;
-}
-
 DWORD SumOfDelays(const FrameSchedule& frames) {
     return std::accumulate(frames.begin(), frames.end(), DWORD{0},
                            [](DWORD sum, const AnimationFrame& f) { return sum + f.delay; });
@@ -98,7 +92,7 @@ TEST(CloseAnimations, EveryStretchedStylePlaysItsTenFramesAndLeavesTheWindowAtTh
         const FrameSchedule expected = CloseFrames(static_cast<CloseAnimation>(style), rect);
         const auto frames = recorder.FramesOf(window.get());
         ASSERT_EQ(frames.size(), 10u);
-        EXPECT_EQ(recorder.Pattern(window.get()), Alternating(10));
+        EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
         for (std::size_t i = 0; i < frames.size(); ++i) {
             SCOPED_TRACE(i + 1);
             EXPECT_EQ(frames[i].position.x, expected[i].x);
@@ -154,7 +148,7 @@ TEST(CloseAnimations, TheFlipTurnsAwayOverTwentyFramesAtTheWindowsPlace) {
     ASSERT_TRUE(PlayCloseStyle(window.get(), ToInt(CloseAnimation::Flip3D), 1, ComposeTestPicture));
     const auto frames = recorder.FramesOf(window.get());
     ASSERT_EQ(frames.size(), 20u);
-    EXPECT_EQ(recorder.Pattern(window.get()), Alternating(20));
+    EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(20));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(frames[i].position.x, rect.left);
@@ -263,7 +257,7 @@ TEST(CloseAnimations, NothingPlaysOnAWindowThatIsNotShownOrPlaysAnAnimationAlrea
         PlayCloseStyle(window.get(), ToInt(CloseAnimation::Flip3D), 1, ComposeTestPicture);
     };
     PlayCloseStyle(window.get(), ToInt(CloseAnimation::CollapseToMiddleRow), 1, ComposeTestPicture);
-    EXPECT_EQ(recorder.Pattern(window.get()), Alternating(10));
+    EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
     EXPECT_EQ(composed, 1);
 }
 

@@ -15,12 +15,6 @@ using namespace animation_test;
 
 constexpr RECT kInstallerRect{50, 50, 794, 504};   // 744 x 454 at 50, 50
 
-std::string Alternating(int frames) {
-    std::string out;
-    for (int i = 0; i < frames; ++i) out += "FS";
-    return out;
-}
-
 DWORD SumOfDelays(const FrameSchedule& frames) {
     return std::accumulate(frames.begin(), frames.end(), DWORD{0},
                            [](DWORD sum, const AnimationFrame& f) { return sum + f.delay; });
@@ -104,7 +98,7 @@ TEST(ShowAnimations, EveryStretchedStylePlaysItsTenFramesOnALayeredFormAndEndsOn
         const FrameSchedule expected = ShowFrames(static_cast<ShowAnimation>(style), rect);
         const auto frames = recorder.FramesOf(window.get());
         ASSERT_EQ(frames.size(), 10u);
-        EXPECT_EQ(recorder.Pattern(window.get()), Alternating(10));
+        EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
         for (std::size_t i = 0; i < frames.size(); ++i) {
             SCOPED_TRACE(i + 1);
             EXPECT_EQ(frames[i].position.x, expected[i].x);
@@ -141,7 +135,7 @@ TEST(ShowAnimations, TheFlipPlaysTwentyFramesAtTheWindowsPlaceThenPresentsTheWho
 
     const auto frames = recorder.FramesOf(window.get());
     ASSERT_EQ(frames.size(), 21u);
-    EXPECT_EQ(recorder.Pattern(window.get()), Alternating(20) + "F");
+    EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(20) + "F");
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(frames[i].position.x, rect.left);
@@ -293,7 +287,7 @@ TEST(ShowAnimations, AShowDoesNotStartAgainOnAWindowWhileOnePlays) {
     };
     PlayShowStyle(window.get(), ToInt(ShowAnimation::ZoomIn), 1, ComposeTestPicture);
     EXPECT_TRUE(playingInside);
-    EXPECT_EQ(recorder.Pattern(window.get()), Alternating(10));
+    EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
     EXPECT_FALSE(AnimationRun::IsPlaying(window.get()));
 }
 

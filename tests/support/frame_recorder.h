@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct RecordedFrame {
     SIZE size{};
     POINT sourceOrigin{};
     int alpha = 0;
+    DWORD thread = 0;        // the presenting thread
     int surfaceWidth = 0;    // 0 when the source held no 32-bit DIB
     int surfaceHeight = 0;
     std::vector<std::uint32_t> pixels;   // top row first, premultiplied 0xAARRGGBB
@@ -35,6 +37,13 @@ struct RecordedFrame {
         return pixels[static_cast<std::size_t>(y) * surfaceWidth + x];
     }
 };
+
+// The pattern of `frames` presentations, each followed by its sleep: "FSFS...".
+inline std::string FramesWithSleeps(int frames) {
+    std::string out;
+    for (int i = 0; i < frames; ++i) out += "FS";
+    return out;
+}
 
 class FrameRecorder {
 public:
@@ -108,6 +117,7 @@ private:
         copy.size = frame.size;
         copy.sourceOrigin = frame.sourceOrigin;
         copy.alpha = frame.alpha;
+        copy.thread = GetCurrentThreadId();
         GdiFlush();
         DIBSECTION dib{};
         if (frame.source != nullptr &&
@@ -116,9 +126,10 @@ private:
             copy.surfaceWidth = dib.dsBm.bmWidth;
             copy.surfaceHeight = dib.dsBm.bmHeight;
             const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
-            for (int y = 0; y < copy.surfaceHeight; ++y)
-                for (int x = 0; x < copy.surfaceWidth; ++x)
-                    copy.pixels.push_back(bits[(copy.surfaceHeight - 1 - y) * copy.surfaceWidth + x]);
+            copy.pixels.resize(static_cast<std::size_t>(copy.surfaceWidth) * copy.surfaceHeight);
+            const std::size_t row = static_cast<std::size_t>(copy.surfaceWidth);
+            for (int y = 0; y < copy.surfaceHeight; ++y)   // bottom-up in the DIB
+                std::memcpy(&copy.pixels[y * row], bits + (copy.surfaceHeight - 1 - y) * row, row * sizeof *bits);
         }
         self->events_.push_back({false, self->frames_.size(), 0});
         self->frames_.push_back(std::move(copy));
