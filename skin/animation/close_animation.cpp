@@ -76,9 +76,11 @@ void PlayStretchedClose(CloseAnimation style, HWND window, int layered, WindowCo
     const bool blended = style == CloseAnimation::CollapseToMiddleRow || style == CloseAnimation::TvSwitchOff;
     PlayFrames(window, frameSurface.get(), frames, [&](int index, const AnimationFrame& frame) {
         if (blended) {
-            AlphaBlendRect(frameSurface.get(), 0, 0, frame.width, frame.height, picture.get(), 0, 0, width, height, 255);
+            AlphaBlendRect(frameSurface.get(), 0, 0, frame.width, frame.height, picture.get(), 0, 0, width, height,
+                           /*alpha=*/255);
         } else {
-            StretchBlt(frameSurface.get(), 0, 0, frame.width, frame.height, picture.get(), 0, 0, width, height, SRCCOPY);
+            StretchBlt(frameSurface.get(), 0, 0, frame.width, frame.height, picture.get(), 0, 0, width, height,
+                       SRCCOPY);
         }
         if (style == CloseAnimation::TvSwitchOff && index >= kSwitchOffFirstFrame)
             DrawSwitchOff(frameSurface.get(), index, width, frame.height);
@@ -196,7 +198,7 @@ void CloseFlip3D(HWND window, WindowComposer compose) {
     GetClientRect(window, &client);
     SetLayeredStyle(window);
     Surface picture(compose != nullptr ? compose(window) : nullptr);
-    FlipAnimation3D(window, client.right, client.bottom, picture.get(), true);
+    FlipAnimation3D(window, client.right, client.bottom, picture.get(), /*closing=*/true);
 }
 
 bool PlayCloseStyle(HWND window, int style, int layered, WindowComposer compose) {

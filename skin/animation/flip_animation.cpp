@@ -111,7 +111,7 @@ FlipFrame ComputeFlipFrame(int index, int width, int height, bool closing) {
 
     const double rad = Radians(TurnedAngle(frame.angle));
     for (std::size_t j = 0; j < vertices.size(); ++j) {
-        frame.corners[j] = ProjectVertex3D(vertices[j], rad, 0.0, d);
+        frame.corners[j] = ProjectVertex3D(vertices[j], rad, /*b=*/0.0, d);
         frame.corners[j].y += cy;
     }
     // The top edge centred on the window's centre.
@@ -146,7 +146,8 @@ void FlipAnimation3D(HWND window, int width, int height, HDC source, bool closin
         {
             // The picture squeezed to the projected width, then cut into the frame's strips.
             Surface squeezed(CreateBitmapDC(frame.squeezedWidth, height));
-            AlphaBlendRect(squeezed.get(), 0, 0, frame.squeezedWidth, height, source, 0, 0, width, height, 255);
+            AlphaBlendRect(squeezed.get(), 0, 0, frame.squeezedWidth, height, source, 0, 0, width, height,
+                           /*alpha=*/255);
             Surface picture(CreateBitmapDC(width, height));
             const BLENDFUNCTION blend = MakeBlendFunction(frame.alpha);
             for (const FlipStrip& strip : frame.strips) {

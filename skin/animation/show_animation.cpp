@@ -213,7 +213,7 @@ void ShowFlip3D(HWND window, int layered, WindowComposer compose) {
     const RECT client = ClientRect(window);
     if (layered == 0) SetLayeredStyle(window);
     Surface picture(compose != nullptr ? compose(window) : nullptr);
-    FlipAnimation3D(window, client.right, client.bottom, picture.get(), false);
+    FlipAnimation3D(window, client.right, client.bottom, picture.get(), /*closing=*/false);
     if (!IsWindow(window)) return;
     if (layered != 0) {
         UpdateLayered(window, picture.get());

@@ -116,7 +116,8 @@ TEST(ShowAnimations, EveryStretchedStylePlaysItsTenFramesOnALayeredFormAndEndsOn
         EXPECT_EQ(last.position.x, rect.left);
         EXPECT_EQ(last.position.y, rect.top);
         for (int y = 0; y < 454; y += 37)
-            for (int x = 0; x < 744; x += 31) ASSERT_EQ(last.At(x, y), x < 372 ? kLeftColour : kRightColour) << x << "," << y;
+            for (int x = 0; x < 744; x += 31)
+                ASSERT_EQ(last.At(x, y), x < 372 ? kLeftColour : kRightColour) << x << "," << y;
 
         EXPECT_EQ(composed, 1);
         ExpectCountsBack(before);
