@@ -395,7 +395,9 @@ struct ShownForm {
 
 TEST(SkinFormShow, TheFirstPaintPlaysTheFormsShowStyleAndEndsOnItsComposedPicture) {
     constexpr RECT kRect{50, 50, 350, 250};
-    for (int style = ToInt(ShowAnimation::ZoomIn); style <= ToInt(ShowAnimation::Flip3D); ++style) {
+    // Every style's frames are the animations' own tests; here the form's road for a stretched
+    // show, the one with a margin of its own and the flip. (Each form costs seconds.)
+    for (int style : {ToInt(ShowAnimation::ZoomIn), ToInt(ShowAnimation::BounceIn), ToInt(ShowAnimation::Flip3D)}) {
         SCOPED_TRACE(style);
         const int surfaces = LiveSurfaceCount();
         const int gdiObjects = LiveGdiObjectCount();

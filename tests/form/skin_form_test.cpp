@@ -789,7 +789,9 @@ struct ClosingForm {
 
 TEST(SkinFormClose, WmClosePlaysTheFormsCloseStyleAndTheWindowIsGoneAfterIt) {
     constexpr RECT kRect{50, 50, 350, 250};
-    for (int style = 0; style <= 12; ++style) {
+    // Every style's frames are the animations' own tests; here the form's road: none, a stretched
+    // close, the installer's collapse, the flip and an unknown style. (Each form costs seconds.)
+    for (int style : {0, 1, 4, 10, 12}) {
         SCOPED_TRACE(style);
         const int surfaces = LiveSurfaceCount();
         const int gdiObjects = LiveGdiObjectCount();
