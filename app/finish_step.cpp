@@ -14,6 +14,8 @@ const Text& ChoosePresetCommand(const Text& hwids, const Text& preset51Command, 
     return hwids == kCardDev0008 || hwids == kCardDev0004 ? preset71Command : preset51Command;
 }
 
+Text OpenPresetCommand(const Text& presetCommand) { return "start \"\" " + presetCommand; }
+
 Text PlaybackPageCommand(const Text& rundll32, bool thenExit) {
     Text command = QuotedPath(rundll32) + " " + kPlaybackPageArguments;
     if (thenExit) command += kThenExit;
@@ -25,7 +27,7 @@ std::vector<FinishAction> FinishActions(const InstallerState& state, const Text&
     const FinishAction pause{.kind = FinishActionKind::Pause, .text = {}, .milliseconds = kMixerHeadStartMs};
     const FinishAction preset{
         .kind = FinishActionKind::RunThroughCmd,
-        .text = ChoosePresetCommand(state.resultHwids, state.preset51Command, state.preset71Command)};
+        .text = OpenPresetCommand(ChoosePresetCommand(state.resultHwids, state.preset51Command, state.preset71Command))};
     if (state.resultHwids == kCardDev0008) {
         return {openMixer, pause,
                 {.kind = FinishActionKind::RunThroughCmd, .text = PlaybackPageCommand(rundll32, /*thenExit=*/true)},

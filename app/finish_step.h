@@ -26,6 +26,10 @@ struct FinishAction {
 // The 7.1 preset for the two known sound cards, the 5.1 preset for any other.
 const Text& ChoosePresetCommand(const Text& hwids, const Text& preset51Command, const Text& preset71Command);
 
+// cmd hands the preset (its path in quotes) to the shell, which opens it with the program
+// registered for presets; "start" with an empty title does that wherever cmd runs.
+Text OpenPresetCommand(const Text& presetCommand);
+
 // The playback-devices page by the given rundll32, its path in quotes; with `thenExit` cmd is
 // told to end after it.
 Text PlaybackPageCommand(const Text& rundll32, bool thenExit);
