@@ -106,6 +106,32 @@ private:
     bool hadProducts_;
 };
 
+// A file association for ".vero" that opens presets with the stand-in mixer, which logs how it
+// was started; removed again at the end.
+class PresetAssociation {
+public:
+    explicit PresetAssociation(const Text& opener) {
+        SetDefault(".vero", "VeroTestPreset");
+        SetDefault("VeroTestPreset\\shell\\open\\command", "\"" + opener + "\" \"%1\"");
+    }
+    ~PresetAssociation() {
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, "VeroTestPreset");
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, ".vero");
+    }
+    PresetAssociation(const PresetAssociation&) = delete;
+    PresetAssociation& operator=(const PresetAssociation&) = delete;
+
+private:
+    static void SetDefault(const char* path, const Text& value) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(key);
+    }
+};
+
 // Routes SleepMs for one test: every pause is recorded and returns at once, except the refresh
 // loop's long one, which waits until the gate opens (so the loop neither sleeps for real nor
 // spins). The destructor opens the gate and puts the real sleep back.

@@ -54,6 +54,16 @@ public:
             if (call.thread == thread) lines.push_back(call.line);
         return lines;
     }
+    std::vector<std::string> LinesExcept(const std::vector<DWORD>& threads) const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> lines;
+        for (const Call& call : calls_) {
+            bool excluded = false;
+            for (DWORD thread : threads) excluded = excluded || call.thread == thread;
+            if (!excluded) lines.push_back(call.line);
+        }
+        return lines;
+    }
     bool Saw(const std::string& line) const {
         std::lock_guard lock(mutex_);
         for (const Call& call : calls_)
