@@ -1,9 +1,12 @@
 #pragma once
 // What the install flow asks of the installer's window: its progress bar, status label, install
-// and finish buttons, the form itself, the window's timer and the notice box. The flow calls it
-// from the user-interface thread and from its worker and refresh threads; an implementation
-// carries every call to the window's thread (as the form's and the controls' public operations
-// do) and answers in call order, so no other thread touches a window.
+// and finish buttons, the form itself, the window's timer and the notice box.
+//
+// Threads: the bar, the label, the buttons' visibility, Present and ReapplyBackground are also
+// called from the worker and refresh threads; an implementation carries those calls to the
+// window's thread (as the form's and the controls' public operations do) and answers in call
+// order, so no other thread touches a window. The timer, the notice, the window's visibility and
+// its destruction are asked for on the user-interface thread only.
 #include "platform/values.h"
 
 class InstallerView {
