@@ -190,10 +190,10 @@ int SkinElement::ApplyVisible(std::optional<int> visibility, std::optional<int> 
         }
     }
 
-    if (CallFormProc(host_, kReadFocusedIdMessage, 0, 0) == id_ && visible_ == 0) {
-        CallFormProc(host_, kWriteFocusedIdMessage, 0, 0);
+    if (CallFormProc(host_, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id_ && visible_ == 0) {
+        CallFormProc(host_, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     }
-    Redraw(redraw.value_or(1) == 1 ? kRedrawFull : 0, 0, 0);
+    Redraw(redraw.value_or(1) == 1 ? ToInt(RedrawMode::Full) : 0, 0, 0);
     return visible_;
 }
 

@@ -247,7 +247,7 @@ void SkinForm::OnCreate(HWND window) {
             DockToOwnerForm(formRegistry.Record(formRegistry.IndexOfWindow(owner_)), window, x, y);
             MoveWindow(window, ownerRect.left + x, ownerRect.top + y, w, h, FALSE);
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
-            SendMessageA(owner_, kHostFormCreatedMessage, static_cast<WPARAM>((y << 16) | (x & 0xFFFF)),
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormCreated), static_cast<WPARAM>((y << 16) | (x & 0xFFFF)),
                          reinterpret_cast<LPARAM>(window));
         } else {
             dock_ = 0;
@@ -372,7 +372,7 @@ void SkinForm::OnNcDestroy() {
                 }
             }
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
-            SendMessageA(owner_, kHostFormDestroyedMessage, 0, reinterpret_cast<LPARAM>(w));
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormDestroyed), 0, reinterpret_cast<LPARAM>(w));
         }
     }
 

@@ -16,26 +16,11 @@
 
 #include "gdip/gdip_graphics.h"
 #include "platform/values.h"
+#include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
+#include "skin/private_messages.h"
 #include "skin/render/nine_slice_image.h"
-
-// FormMessage and ControlMessage numbers answered by a form's window procedure.
-inline constexpr UINT kHostFormCreatedMessage = 1077;
-inline constexpr UINT kHostFormDestroyedMessage = 1078;
-inline constexpr UINT kHostFormPositionChangedMessage = 1080;
-inline constexpr UINT kFocusControlMessage = 1160;
-inline constexpr UINT kGetFormBackColorMessage = 1163;
-inline constexpr UINT kGetFormBackAlphaMessage = 1164;
-inline constexpr UINT kGetFocusedIdMessage = 1165;
-inline constexpr UINT kGetHoveredIdMessage = 1184;
-
-// Window properties a form writes on its window at set-up.
-inline constexpr const char* kFormProcProperty = "Fc_hProc";         // procedure for unhandled messages
-inline constexpr const char* kClassCursorProperty = "Ck_YGbzz";      // the class cursor at set-up
-inline constexpr const char* kNoticeHostProperty = "Hw_lbID";        // a window that wants form notices
-inline constexpr const char* kFirstShowDoneProperty = "Fc_Ckscxswc";  // 1 once the form was first shown
-inline constexpr const char* kShowPlayedProperty = "Ck_Txyzr";         // 1 once the show animation ran
 
 // The identifier of the background cross-fade timer.
 inline constexpr UINT_PTR kCrossFadeTimer = 768;
@@ -87,7 +72,7 @@ struct BackgroundLayer {
     NineSliceImage image;          // loaded for an image layer, empty for a surface layer
     int x = 0, y = 0;              // place in form client coordinates
     int width = 0, height = 0;
-    int kind = 0;                  // 0 image layer, 1 surface layer
+    BackgroundLayerKind kind = BackgroundLayerKind::Image;
     HDC surface = nullptr;         // surface layer: the caller's surface, never released here
     int surfaceWidth = 0;          // the area taken from the surface
     int surfaceHeight = 0;

@@ -128,7 +128,7 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
         if (ReadWindowProperty(owner_, kIsFormProperty) == 1) {
             if (FormRecord* ownerRecord = formRegistry.Find(owner_)) DockToOwnerForm(*ownerRecord, window, x, y);
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
-            SendMessageA(owner_, kHostFormCreatedMessage, (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF),
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormCreated), (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF),
                          reinterpret_cast<LPARAM>(window));
         } else {
             dock_ = 0;

@@ -30,7 +30,7 @@ void RefreshEmbeddedForms(HWND window) {
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr) return;
     for (HWND embedded : record->embeddedForms) {
-        SendMessageA(embedded, kRefreshMessage, 0, 0);
+        SendMessageA(embedded, ToMessage(ControlMessage::Refresh), 0, 0);
         InvalidateRect(embedded, nullptr, FALSE);
     }
 }
@@ -195,7 +195,7 @@ int SkinForm::AddBackgroundLayerImage(HDC surface, int surfaceWidth, int surface
         return answer;
     }
     BackgroundLayer layer;
-    layer.kind = 1;
+    layer.kind = BackgroundLayerKind::Surface;
     layer.surface = surface;
     layer.surfaceWidth = surfaceWidth;
     layer.surfaceHeight = surfaceHeight;

@@ -35,11 +35,11 @@ struct Placement {
 
 Placement PlaceImage(int layout, int formWidth, int formHeight, int inset, int imageWidth, int imageHeight) {
     switch (layout) {
-    case 1: return {formWidth - imageWidth - inset, inset, imageWidth, imageHeight};
-    case 2:
+    case ToInt(ImageLayout::TopRight): return {formWidth - imageWidth - inset, inset, imageWidth, imageHeight};
+    case ToInt(ImageLayout::Centre):
         return {TruncToInt((formWidth - imageWidth) / 2.0), TruncToInt((formHeight - imageHeight) / 2.0), imageWidth,
                 imageHeight};
-    case 3: return {inset, inset, formWidth - 2 * inset, formHeight - 2 * inset};
+    case ToInt(ImageLayout::Stretch): return {inset, inset, formWidth - 2 * inset, formHeight - 2 * inset};
     default: return {inset, inset, imageWidth, imageHeight};
     }
 }
@@ -280,7 +280,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
             const Placement p = PlaceImage(backgroundLayout_, w, h, d, pictureWidth_, pictureHeight_);
             AlphaBlendRect(background, p.x, p.y, p.width, p.height, pictureSurface_, 0, 0, pictureWidth_,
                            pictureHeight_, backgroundAlpha_);
-        } else if (backgroundLayout_ == 4 && imageWidth > 0 && imageHeight > 0) {
+        } else if (backgroundLayout_ == ToInt(ImageLayout::Tile) && imageWidth > 0 && imageHeight > 0) {
             GdipTextureBrush tiles;
             tiles.Create(decoded, gdip_mode::kWrapTile);
             tiles.TranslateTransform(static_cast<float>(d), static_cast<float>(d));
@@ -309,7 +309,7 @@ void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
     HDC scratch = nullptr;
     GdipGraphics onScratch;
     for (BackgroundLayer& layer : backgroundLayers_) {
-        if (layer.kind == 1) {
+        if (layer.kind == BackgroundLayerKind::Surface) {
             // A smaller picture is stretched to the place, a larger one cut.
             AlphaBlendRect(target, layer.x, layer.y, layer.width, layer.height, layer.surface, 0, 0,
                            std::min(layer.surfaceWidth, layer.width), std::min(layer.surfaceHeight, layer.height),

@@ -92,7 +92,7 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
                 ownerRecord.dockedWindows(dockIndex_)->yOffset = pos->y - originTop;
             }
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0 && backgroundPress_) {
-            SendMessageA(owner_, kHostFormPositionChangedMessage,
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormPositionChanged),
                          static_cast<WPARAM>(((pos->y - originTop) << 16) | ((pos->x - originLeft) & 0xFFFF)),
                          reinterpret_cast<LPARAM>(window));
         }
@@ -128,7 +128,7 @@ void SkinForm::OnSizeMessage(HWND window) {
                 if (restoreRepaint_) {
                     if (GetParent(e) == window) RepaintChildWindows(e, true);
                 } else {
-                    SendMessageA(e, kRefreshMessage, 0, 0);
+                    SendMessageA(e, ToMessage(ControlMessage::Refresh), 0, 0);
                     InvalidateRect(e, nullptr, FALSE);
                 }
             }
@@ -285,7 +285,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_NCDESTROY:
         if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
-            SendMessageA(owner_, kRefreshMessage, 0, 0);
+            SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
             PostMessageA(owner_, WM_PAINT, 0, 0);
         }
         OnNcDestroy();
@@ -294,7 +294,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         // The form's Moved event comes with the mouse-input operations.
         if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
             if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
-                SendMessageA(owner_, kRefreshMessage, 0, 0);
+                SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
                 PostMessageA(owner_, WM_PAINT, 0, 0);
             } else {
                 fullPaint_ = 1;
@@ -361,23 +361,23 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             return 1;
         }
         break;
-    case kFocusControlMessage:
+    case ToMessage(ControlMessage::FocusControl):
         // Moving the focus between controls comes with the keyboard-focus operations.
         return 0;
-    case kGetFormBackColorMessage:
+    case ToMessage(FormMessage::GetFormBackColor):
         return backgroundColour_;
-    case kGetFormBackAlphaMessage:
+    case ToMessage(FormMessage::GetFormBackAlpha):
         return backgroundAlpha_;
-    case kGetFocusedIdMessage:
+    case ToMessage(ControlMessage::GetFocusedId):
         return focusedId_;
-    case kRefreshMessage:
+    case ToMessage(ControlMessage::Refresh):
         fullPaint_ = 1;
         return 0;
-    case kGetHoveredIdMessage:
+    case ToMessage(ControlMessage::GetHoveredId):
         return hoveredId_;
-    case kReadFocusedIdMessage:
+    case ToMessage(FormMessage::ReadFocusedId):
         return focusedId_;
-    case kWriteFocusedIdMessage:
+    case ToMessage(FormMessage::WriteFocusedId):
         focusedId_ = static_cast<int>(wParam);
         break;
     default:
