@@ -37,8 +37,10 @@ SkinForm::~SkinForm() {
     // A form object dies with its window gone in a working program; should one die with a window
     // still up, the window must not call into a freed object.
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
-    DeleteDCIfSet(pictureSurface_);
-    DeleteDCIfSet(previousBackground_);
+}
+
+HDC SkinForm::BackgroundSurface() const noexcept {
+    return ReadWindowHandleProperty<HDC>(window_, kBackgroundLayerProperty);
 }
 
 void SkinForm::Init() {
@@ -300,11 +302,8 @@ void SkinForm::OnShowWindow(HWND window, WPARAM shown, LPARAM) {
              child = FindWindowExA(window, child, nullptr, nullptr)) {
             if (ReadWindowProperty(child, kEmbeddedFormProperty) == 1) ShowWindow(child, SW_HIDE);
         }
-        // Delete through the property and zero both, so no later redraw deletes it again.
-        backgroundSurface_ = ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty);
-        DeleteDCIfSet(backgroundSurface_);
-        backgroundSurface_ = nullptr;
-        WriteWindowProperty(window, kBackgroundLayerProperty, 0);
+        // The property reads 0 afterwards, so no later redraw deletes it again.
+        TakeSurfaceProperty(window, kBackgroundLayerProperty);
         return;
     }
     if (record != nullptr) {
@@ -353,9 +352,8 @@ void SkinForm::OnNcDestroy() {
     HWND w = window_;
 
     KillTimer(w, fadeTimer_);
-    DeleteDCIfSet(previousBackground_);
-    DeleteDCIfSet(pictureSurface_);
-    pictureSurface_ = nullptr;
+    previousBackground_.reset();
+    pictureSurface_.reset();
     pictureWidth_ = 0;
     pictureHeight_ = 0;
     KillTimer(nullptr, fadeTimer_);
@@ -376,9 +374,9 @@ void SkinForm::OnNcDestroy() {
         }
     }
 
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(w, kBackgroundLayerProperty));
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(w, kComposedSurfaceProperty));
-    DeleteDCIfSet(titleSnapshot_);
+    TakeSurfaceProperty(w, kBackgroundLayerProperty);
+    TakeSurfaceProperty(w, kComposedSurfaceProperty);
+    titleSnapshot_.reset();
 
     SetWindowLongA(w, GWL_WNDPROC, static_cast<LONG>(ReadWindowProperty(w, kFormProcProperty)));
 
@@ -401,8 +399,6 @@ void SkinForm::ResetFields() {
     frameSkin_.Clear();
     backgroundColour_ = 0;
     backgroundAlpha_ = 0;
-    backgroundSurface_ = nullptr;
-    composedSurface_ = nullptr;
     previousHoveredId_ = hoveredId_ = focusedId_ = 0;
     mouseTracking_ = 0;
     resizable_ = 0;
@@ -420,11 +416,11 @@ void SkinForm::ResetFields() {
     width_ = height_ = 0;
     growing_ = 0;
     fadeAlpha_ = 0;
-    previousBackground_ = nullptr;
+    previousBackground_.reset();
     captionDrag_ = 0;
     firstShowPending_ = 0;
     showTitle_ = 0;
-    titleSnapshot_ = nullptr;
+    titleSnapshot_.reset();
     SetRectEmpty(&captionRect_);
     iconImage_.clear();
     classCursor_ = nullptr;
@@ -433,7 +429,7 @@ void SkinForm::ResetFields() {
     backgroundPress_ = 0;
     spare_ = 0;
     titleStrip_ = 0;
-    pictureSurface_ = nullptr;
+    pictureSurface_.reset();
     pictureWidth_ = pictureHeight_ = 0;
     pressedZone_ = 0;
     ReleaseBackgroundLayers();

@@ -20,6 +20,7 @@
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
 #include "skin/private_messages.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
 
 // The identifier of the background cross-fade timer.
@@ -314,16 +315,16 @@ public:
     int FocusedId() const noexcept { return focusedId_; }
     int HoveredId() const noexcept { return hoveredId_; }
     void SetHoveredId(int id) noexcept { hoveredId_ = id; }
-    HDC BackgroundSurface() const noexcept { return backgroundSurface_; }
-    HDC PictureSurface() const noexcept { return pictureSurface_; }
+    HDC BackgroundSurface() const noexcept;   // "Fcsx_bjcj", owned by the window; null without one
+    HDC PictureSurface() const noexcept { return pictureSurface_.get(); }
     int PictureWidth() const noexcept { return pictureWidth_; }
     int PictureHeight() const noexcept { return pictureHeight_; }
-    HDC PreviousBackground() const noexcept { return previousBackground_; }
+    HDC PreviousBackground() const noexcept { return previousBackground_.get(); }
     int FadeAlpha() const noexcept { return fadeAlpha_; }
     const Bytes& FrameImage() const noexcept { return frameImage_; }
     const std::vector<BackgroundLayer>& BackgroundLayers() const noexcept { return backgroundLayers_; }
     const RECT& CaptionRect() const noexcept { return captionRect_; }
-    HDC TitleSnapshot() const noexcept { return titleSnapshot_; }
+    HDC TitleSnapshot() const noexcept { return titleSnapshot_.get(); }
     UINT_PTR FadeTimer() const noexcept { return fadeTimer_; }
     const std::vector<HWND>& DisabledWindows() const noexcept { return disabledWindows_; }
     const Text& TitleFace() const noexcept { return titleFace_; }
@@ -394,8 +395,6 @@ private:
     NineSliceImage frameSkin_;
     std::int32_t backgroundColour_ = 0;
     int backgroundAlpha_ = 0;
-    HDC backgroundSurface_ = nullptr;
-    HDC composedSurface_ = nullptr;
     int previousHoveredId_ = 0;
     int hoveredId_ = 0;
     int focusedId_ = 0;
@@ -435,13 +434,13 @@ private:
     int growing_ = 0;
     UINT_PTR fadeTimer_ = 0;
     int fadeAlpha_ = 0;
-    HDC previousBackground_ = nullptr;
+    Surface previousBackground_;   // the background fading out (shown to the compositor as "Fc_Jbcj")
     int captionDrag_ = 0;
     int firstShowPending_ = 0;
     Text className_;
     int showTitle_ = 0;
     RECT captionRect_{};
-    HDC titleSnapshot_ = nullptr;
+    Surface titleSnapshot_;        // what lies under the caption without a title
     Bytes iconImage_;
     HCURSOR classCursor_ = nullptr;
     int restoreRepaint_ = 0;
@@ -450,7 +449,7 @@ private:
     int spare_ = 0;
     int titleStrip_ = 0;
     std::vector<HWND> disabledWindows_;
-    HDC pictureSurface_ = nullptr;
+    Surface pictureSurface_;       // the decoded frame image
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     int settingUp_ = 0;
@@ -472,6 +471,16 @@ Text GetWindowTextAny(HWND window);
 // The window's DC (window coordinates) with every visible direct child window clipped out; the
 // caller releases it with ReleaseDC.
 HDC GetFormWindowDC(HWND window) noexcept;
+
+// The DC of a plain window that receives a presented picture: its window DC (GetFormWindowDC) or
+// its client DC (GetClippedWindowDC).
+enum class PresentTarget { WindowDc, ClientDc };
+
+// Puts a composed picture on screen the way the window shows pictures and deletes it: a layered
+// form ("FC_Jytm" 1) through UpdateLayeredWindow, any other window by a copy of its top-left
+// width x height pixels into the target DC.
+void PresentComposed(HWND window, Surface composed, int width, int height,
+                     PresentTarget target = PresentTarget::WindowDc);
 // A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
 // (null for an empty size). The source surface is deleted unless deleteSource is false.
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;

@@ -47,23 +47,19 @@ void SkinForm::SetBackgroundPicture(ByteView image) {
         RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
         return;
     }
-    DeleteDCIfSet(pictureSurface_);
-    pictureSurface_ = nullptr;
+    pictureSurface_.reset();
     pictureWidth_ = 0;
     pictureHeight_ = 0;
     if (image.empty()) return;
-    HDC surface = CreateBitmapDC(0, 0, image);
+    Surface surface(CreateBitmapDC(0, 0, image));
     // Bytes that do not decode give a surface holding only its 1-bit stock bitmap.
     BITMAP bitmap{};
-    if (surface != nullptr &&
-        GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
+    if (surface && GetObjectA(GetCurrentObject(surface.get(), OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
         bitmap.bmBitsPixel == 32 && bitmap.bmWidth > 0 && bitmap.bmHeight > 0) {
-        pictureSurface_ = surface;
+        pictureSurface_ = std::move(surface);
         pictureWidth_ = bitmap.bmWidth;
         pictureHeight_ = bitmap.bmHeight;
-        return;
     }
-    DeleteDCIfSet(surface);
 }
 
 void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optional<int> alpha,
@@ -111,13 +107,12 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
 
     // The background as it stands fades out under the new one.
     const int fadePeriod = period.value_or(kDefaultFadePeriod);
-    if (previousBackground_ != nullptr) {
-        DeleteDCIfSet(previousBackground_);
-        previousBackground_ = nullptr;
+    if (previousBackground_) {
+        previousBackground_.reset();
         WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
     }
-    previousBackground_ = CreateDibDc(client);
-    BitBlt(previousBackground_, 0, 0, client.right, client.bottom,
+    previousBackground_.reset(CreateDibDc(client));
+    BitBlt(previousBackground_.get(), 0, 0, client.right, client.bottom,
            ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty), 0, 0, SRCCOPY);
     Redraw(0, 0);
     StartCrossFade(fadePeriod);
@@ -127,7 +122,7 @@ void SkinForm::StartCrossFade(int period) {
     HWND window = window_;
     if (window == nullptr) return;
     WriteWindowProperty(window, kCrossFadeRunningProperty, 1);
-    WriteWindowProperty(window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(previousBackground_));
+    WriteWindowProperty(window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(previousBackground_.get()));
     fadeTimer_ = SetTimer(window, kCrossFadeTimer, static_cast<UINT>(period < 0 ? 0 : period), nullptr);
     fadeAlpha_ = kFadeStart;
     WriteWindowProperty(window, kFadeAlphaProperty, kFadeStart);
@@ -143,18 +138,10 @@ void SkinForm::StepCrossFade(int alpha) {
         WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
     } else {
         WriteWindowProperty(window, kFadeAlphaProperty, alpha);
-        request.underlay = previousBackground_;
+        request.underlay = previousBackground_.get();
         request.alpha = alpha;
     }
-    HDC composed = ComposeWindowSurface(window, request);
-    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
-        UpdateLayered(window, composed);
-    } else {
-        HDC dc = GetFormWindowDC(window);
-        BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
-        ReleaseDC(window, dc);
-    }
-    DeleteSurface(composed);
+    PresentComposed(window, Surface(ComposeWindowSurface(window, request)), client.right, client.bottom);
     if (!layered_) RefreshEmbeddedForms(window);
 }
 

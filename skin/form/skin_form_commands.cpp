@@ -84,15 +84,15 @@ void SkinForm::ApplyRoundRegion() {
     GetClientRect(window_, &client);
     const int w = static_cast<int>(client.right - client.left);
     const int h = static_cast<int>(client.bottom - client.top);
-    HRGN region = nullptr;
+    Region region;
     if (GetSkinMode() != 0) {
         const int corner = SkinImage().CornerSize() - 1;
-        region = CreateRoundRectRgn(0, 0, w + 1, h + 1, corner, corner);
+        region.reset(CreateRoundRectRgn(0, 0, w + 1, h + 1, corner, corner));
     } else if (border_ && roundCorners_) {
-        region = CreateRoundRectRgn(0, 0, w + 1, h + 1, 5, 5);
+        region.reset(CreateRoundRectRgn(0, 0, w + 1, h + 1, 5, 5));
     }
-    // The window owns the region from here on; it must not be deleted.
-    if (region != nullptr && SetWindowRgn(window_, region, TRUE) == 0) DeleteObject(region);
+    // Once SetWindowRgn takes it, the window owns the region.
+    if (region && SetWindowRgn(window_, region.get(), TRUE) != 0) region.release();
 }
 
 int SkinForm::IsWindowVisible(HWND window) noexcept {

@@ -17,6 +17,7 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
@@ -95,31 +96,28 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
     if (index == 0) return;
 
     const RECT rect = PaintRect();
-    // The property is what the world sees; the form's field always holds the same surface.
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty));
-    backgroundSurface_ = CreateDibDc(rect);
-    WriteWindowProperty(window, kBackgroundLayerProperty, reinterpret_cast<std::intptr_t>(backgroundSurface_));
+    StoreSurfaceProperty(window, kBackgroundLayerProperty, Surface(CreateDibDc(rect)));
+    HDC background = BackgroundSurface();
 
     if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
         const RECT place = WindowRectRelativeTo(window, owner_);
-        BitBlt(backgroundSurface_, 0, 0, rect.right, rect.bottom,
+        BitBlt(background, 0, 0, rect.right, rect.bottom,
                ReadWindowHandleProperty<HDC>(owner_, kHostBackgroundProperty), place.left, place.top, SRCCOPY);
     }
 
     {
         GdipGraphics graphics;
-        graphics.CreateFromHdc(backgroundSurface_);
+        graphics.CreateFromHdc(background);
         graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
         PaintFrame(graphics);
         DrawIcon(graphics);
         FinishGdipDrawing(graphics);
 
         // What lies under the caption without a title, so a new title can be drawn over it.
-        DeleteDCIfSet(titleSnapshot_);
         const int captionWidth = captionRect_.right - captionRect_.left;
         const int captionHeight = captionRect_.bottom - captionRect_.top;
-        titleSnapshot_ = CreateBitmapDC(captionWidth, captionHeight);
-        AlphaBlendRect(titleSnapshot_, 0, 0, captionWidth, captionHeight, backgroundSurface_, captionRect_.left,
+        titleSnapshot_.reset(CreateBitmapDC(captionWidth, captionHeight));
+        AlphaBlendRect(titleSnapshot_.get(), 0, 0, captionWidth, captionHeight, background, captionRect_.left,
                        captionRect_.top, captionWidth, captionHeight, 255);
 
         DrawTitle(graphics, 1);
@@ -141,18 +139,11 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
     if (present.value_or(0) != 0) {
         ComposeRequest request;
         if (ReadWindowProperty(window, kCrossFadeRunningProperty) == 1) {
-            request.underlay = previousBackground_;
+            request.underlay = previousBackground_.get();
             request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
         }
-        HDC composed = ComposeWindowSurface(window, request);
-        if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
-            UpdateLayered(window, composed);
-        } else {
-            HDC dc = GetClippedWindowDC(window);
-            BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, composed, 0, 0, SRCCOPY);
-            ReleaseDC(window, dc);
-        }
-        DeleteSurface(composed);
+        PresentComposed(window, Surface(ComposeWindowSurface(window, request)), rect.right - rect.left,
+                        rect.bottom - rect.top, PresentTarget::ClientDc);
     } else if (embedded_ && !convertedPopup_ && firstShowPending_ && owner_ != nullptr &&
                ReadWindowProperty(owner_, kLayeredFormProperty) != 1) {
         // Only the kept composed surface is wanted: a plain host copies it on its next paint.
@@ -162,7 +153,7 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
 }
 
 void SkinForm::PaintFrame(GdipGraphics& g) {
-    HDC background = backgroundSurface_;
+    HDC background = BackgroundSurface();
     const RECT rect = PaintRect();
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
@@ -227,18 +218,18 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
     if (layered_ && backgroundAlpha_ > 0) {
         if (hasImage) {
             // The image's own alpha is not used: it is laid down at the background alpha.
-            HDC sliced = nullptr;
-            HDC source = pictureSurface_;
+            Surface sliced;
+            HDC source = pictureSurface_.get();
             int sourceWidth = imageWidth, sourceHeight = imageHeight;
             if (frameHasMarkers_) {
-                sliced = CreateBitmapDC(w, h);
+                sliced.reset(CreateBitmapDC(w, h));
                 GdipGraphics onSliced;
-                onSliced.CreateFromHdc(sliced);
+                onSliced.CreateFromHdc(sliced.get());
                 onSliced.SetClipPath(frame, gdip_mode::kCombineReplace);
                 frameSkin_.DrawNormal(onSliced);
                 FinishGdipDrawing(onSliced);
                 backgroundLayout_ = 0;
-                source = sliced;
+                source = sliced.get();
                 sourceWidth = w;
                 sourceHeight = h;
             }
@@ -249,7 +240,6 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
                 BlendRectConstantAlpha(background, p.x, p.y, p.width, p.height, source, 0, 0, sourceWidth,
                                        sourceHeight, backgroundAlpha_);
             }
-            DeleteDCIfSet(sliced);
         }
         // Everything outside the frame shape is clear: the whole surface but the shape.
         g.ResetClip();
@@ -258,27 +248,26 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         g.ResetClip();
         FinishGdipDrawing(g);
 
-        HDC layered = CreateBitmapDC(w, h);
-        BitBlt(layered, 0, 0, w, h, background, 0, 0, SRCCOPY);
+        const Surface layered(CreateBitmapDC(w, h));
+        BitBlt(layered.get(), 0, 0, w, h, background, 0, 0, SRCCOPY);
         if (hasSkin) {
             // Kept inside the frame shape like the rest, so the corners stay clear.
             GdipGraphics onLayered;
-            onLayered.CreateFromHdc(layered);
+            onLayered.CreateFromHdc(layered.get());
             onLayered.SetClipPath(frame, gdip_mode::kCombineReplace);
             skin.DrawNormal(onLayered);
             FinishGdipDrawing(onLayered);
         }
-        DrawBackgroundLayers(layered, w, h);
-        BlendRectConstantAlpha(background, 0, 0, w, h, layered, 0, 0, w, h, backgroundAlpha_);
-        DeleteSurface(layered);
+        DrawBackgroundLayers(layered.get(), w, h);
+        BlendRectConstantAlpha(background, 0, 0, w, h, layered.get(), 0, 0, w, h, backgroundAlpha_);
     } else if (hasImage) {
         if (frameHasMarkers_) {
             g.SetClipPath(frame, gdip_mode::kCombineReplace);
             frameSkin_.DrawNormal(g);
-        } else if (pictureSurface_ != nullptr && backgroundLayout_ >= 0 && backgroundLayout_ <= 3) {
+        } else if (pictureSurface_ && backgroundLayout_ >= 0 && backgroundLayout_ <= 3) {
             FinishGdipDrawing(g);
             const Placement p = PlaceImage(backgroundLayout_, w, h, d, pictureWidth_, pictureHeight_);
-            AlphaBlendRect(background, p.x, p.y, p.width, p.height, pictureSurface_, 0, 0, pictureWidth_,
+            AlphaBlendRect(background, p.x, p.y, p.width, p.height, pictureSurface_.get(), 0, 0, pictureWidth_,
                            pictureHeight_, backgroundAlpha_);
         } else if (backgroundLayout_ == ToInt(ImageLayout::Tile) && imageWidth > 0 && imageHeight > 0) {
             GdipTextureBrush tiles;
@@ -306,7 +295,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
 }
 
 void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
-    HDC scratch = nullptr;
+    Surface scratch;
     GdipGraphics onScratch;
     for (BackgroundLayer& layer : backgroundLayers_) {
         if (layer.kind == BackgroundLayerKind::Surface) {
@@ -317,9 +306,9 @@ void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
             continue;
         }
         if (!layer.image.IsLoaded()) continue;
-        if (scratch == nullptr) {
-            scratch = CreateBitmapDC(width, height);
-            onScratch.CreateFromHdc(scratch);
+        if (!scratch) {
+            scratch.reset(CreateBitmapDC(width, height));
+            onScratch.CreateFromHdc(scratch.get());
         }
         // Each layer starts from a clear rectangle, so an earlier one beneath it is not blended twice.
         onScratch.SetClipRectI(layer.x, layer.y, layer.width, layer.height, gdip_mode::kCombineReplace);
@@ -335,11 +324,10 @@ void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
         const int right = std::min(layer.x + layer.width, width);
         const int bottom = std::min(layer.y + layer.height, height);
         if (right <= left || bottom <= top) continue;
-        AlphaBlendRect(target, left, top, right - left, bottom - top, scratch, left, top, right - left, bottom - top,
+        AlphaBlendRect(target, left, top, right - left, bottom - top, scratch.get(), left, top, right - left, bottom - top,
                        layer.alpha);
     }
     onScratch.Delete();
-    DeleteDCIfSet(scratch);
 }
 
 void SkinForm::DrawBorder(GdipGraphics& g, int w, int h) {
@@ -384,9 +372,9 @@ void SkinForm::DrawBorder(GdipGraphics& g, int w, int h) {
 void SkinForm::PaintFromSurface(HDC source) {
     if (window_ == nullptr) return;
     const RECT rect = PaintRect();
-    composedSurface_ = ReadWindowHandleProperty<HDC>(window_, kComposedSurfaceProperty);
-    if (composedSurface_ == nullptr || source == nullptr) return;
-    BitBlt(composedSurface_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left,
+    HDC composed = ReadWindowHandleProperty<HDC>(window_, kComposedSurfaceProperty);
+    if (composed == nullptr || source == nullptr) return;
+    BitBlt(composed, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left,
            rect.top, SRCCOPY);
 }
 

@@ -5,6 +5,7 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/window_property.h"
 
 LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -18,27 +19,27 @@ LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 void SkinForm::OnPaintMessage(HWND window, LPARAM lParam) {
-    PAINTSTRUCT paint{};
     if (fullPaint_) {
-        BeginPaint(window, &paint);
-        if (!settingUp_) {
-            if (lParam == 5) {
-                ComposeAndPaint(window);
-            } else {
-                Paint(window);
+        {
+            // Validates the window; the picture goes on screen through the window's own DC.
+            const PaintDc paint(window);
+            if (!settingUp_) {
+                if (lParam == 5) {
+                    ComposeAndPaint(window);
+                } else {
+                    Paint(window);
+                }
             }
         }
-        EndPaint(window, &paint);
         fullPaint_ = 0;
         return;
     }
-    HDC dc = BeginPaint(window, &paint);
+    const PaintDc paint(window);
     RECT client{};
     GetClientRect(window, &client);
-    GetClippedWindowDC(window, dc);
+    GetClippedWindowDC(window, paint.get());
     HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
-    if (composed != nullptr) BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
-    EndPaint(window, &paint);
+    if (composed != nullptr) BitBlt(paint.get(), 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
 }
 
 void SkinForm::OnCrossFadeTick(HWND window) {
@@ -51,8 +52,7 @@ void SkinForm::OnCrossFadeTick(HWND window) {
         WriteWindowProperty(window, kFadeAlphaProperty, 0);
         KillTimer(window, fadeTimer_);
         fadeTimer_ = 0;
-        DeleteDCIfSet(previousBackground_);
-        previousBackground_ = nullptr;
+        previousBackground_.reset();
     }
     fadeAlpha_ += 25;
 }

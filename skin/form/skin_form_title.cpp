@@ -52,7 +52,7 @@ int SkinForm::MeasureTitle() {
 void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
     if (!showTitle_) return;
     // Without a background layer there is nothing to draw into; the next redraw draws the title.
-    if (!fromRedraw && backgroundSurface_ == nullptr) return;
+    if (!fromRedraw && BackgroundSurface() == nullptr) return;
     const Text text = GetCaption();
     GdipStringFormat format;
     BuildTitleFormat(format);
@@ -68,7 +68,8 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
 
     if (!fromRedraw) {
         // Back to the background without a title, then the new one over it.
-        g.CreateFromHdc(backgroundSurface_);
+        HDC background = BackgroundSurface();
+        g.CreateFromHdc(background);
         const int captionWidth = captionRect_.right - captionRect_.left;
         const int captionHeight = captionRect_.bottom - captionRect_.top;
         g.SetClipRectI(captionRect_.left, captionRect_.top, captionWidth, captionHeight, 0);
@@ -76,8 +77,8 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
         g.ResetClip();
         g.Flush(1);
         GdiFlush();
-        AlphaBlendRect(backgroundSurface_, captionRect_.left, captionRect_.top, captionWidth, captionHeight,
-                       titleSnapshot_, 0, 0, captionWidth, captionHeight, 255);
+        AlphaBlendRect(background, captionRect_.left, captionRect_.top, captionWidth, captionHeight,
+                       titleSnapshot_.get(), 0, 0, captionWidth, captionHeight, 255);
         GdiFlush();
         g.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     }
@@ -120,7 +121,7 @@ void SkinForm::DrawIcon(GdipGraphics& g) {
         if (handle != nullptr) {
             g.Flush(1);
             GdiFlush();
-            DrawIconEx(backgroundSurface_, x, y, handle, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+            DrawIconEx(BackgroundSurface(), x, y, handle, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
             DestroyIcon(handle);
         }
     } else {
