@@ -95,11 +95,11 @@ void SkinForm::Present(bool redraw) {
     }
     if (IsLayeredForm(window)) {
         if (redraw) Redraw(0, 1);
-        if (Surface composed{ComposeWindowSurface(window)}) PresentComposed(window, std::move(composed), width_, height_);
+        if (Surface composed{ComposeWindowSurface(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
         // With a show animation the first paint still has to play it.
-        if (firstShowPending_ && showAnimation_ == 0) {
+        if (state_.firstShowPending && looks_.showAnimation == 0) {
             WriteWindowProperty(window, kFirstShowDoneProperty, 1);
-            firstShowPending_ = 0;
+            state_.firstShowPending = 0;
         }
         return;
     }
@@ -107,13 +107,13 @@ void SkinForm::Present(bool redraw) {
         // An embedded form's controls live on its own surfaces, so they repaint with it.
         Redraw(1, embedded_ ? 1 : 0);
     } else {
-        fullPaint_ = 1;
+        state_.fullPaint = 1;
         InvalidateRect(window, nullptr, FALSE);
     }
-    if (firstShowPending_ && showAnimation_ == 0) {
+    if (state_.firstShowPending && looks_.showAnimation == 0) {
         WriteWindowProperty(window, kFirstShowDoneProperty, 1);
-        firstShowPending_ = 0;
-        fullPaint_ = 1;
+        state_.firstShowPending = 0;
+        state_.fullPaint = 1;
         InvalidateRect(window, nullptr, FALSE);
     }
 }
@@ -125,22 +125,22 @@ void SkinForm::PlayShowAnimation(std::optional<int>) {
 }
 
 void SkinForm::Paint(HWND window) {
-    if (firstShowPending_) {
+    if (state_.firstShowPending) {
         if (embedded_) {
             // A form host presents its embedded forms with its own picture.
             Redraw(IsForeignHost(owner_) ? 1 : 0, 1);
         } else {
-            if (showAnimation_ >= 1 && ReadWindowProperty(window, kShowPlayedProperty) == 0) {
+            if (looks_.showAnimation >= 1 && ReadWindowProperty(window, kShowPlayedProperty) == 0) {
                 // Once per window, even when a form is attached to it again.
                 WriteWindowProperty(window, kShowPlayedProperty, 1);
                 Redraw(0, 1);
-                PlayShowAnimation(showAnimation_);
+                PlayShowAnimation(looks_.showAnimation);
             } else {
                 Redraw(1, 1);
             }
             FollowDropShadow(window, true);
         }
-        firstShowPending_ = 0;
+        state_.firstShowPending = 0;
         WriteWindowProperty(window, kFirstShowDoneProperty, 1);
         return;
     }
@@ -151,7 +151,7 @@ void SkinForm::Paint(HWND window) {
         }
         if (ReadWindowProperty(owner_, kFirstShowDoneProperty) == 0) return;
     }
-    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), width_, height_);
+    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
 }
 
 void SkinForm::ComposeAndPaint(HWND window) {
@@ -160,14 +160,14 @@ void SkinForm::ComposeAndPaint(HWND window) {
         HWND host = owner_;
         if (IsLayeredForm(host)) {
             // The host's picture holds its visible embedded forms.
-            if (Surface composed{ComposeForScreen(host)}) PresentComposed(host, std::move(composed), width_, height_);
+            if (Surface composed{ComposeForScreen(host)}) PresentComposed(host, std::move(composed), state_.width, state_.height);
             return;
         }
-        if (const Surface composed{ComposeForScreen(window)}) CopyToWindow(window, composed.get(), width_, height_);
+        if (const Surface composed{ComposeForScreen(window)}) CopyToWindow(window, composed.get(), state_.width, state_.height);
         return;
     }
     if (ReadWindowProperty(window, kFirstShowDoneProperty) == 0) return;
-    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), width_, height_);
+    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
 }
 
 std::int32_t SkinForm::GetPixelAt(int x, int y) {
@@ -198,8 +198,8 @@ Bytes SkinForm::SnapshotBmp(std::optional<Text> format, std::optional<int> width
     HWND window = GetHostWindow();
     if (window == nullptr) return {};
     const Text encoding = format.value_or(kImageFormatBmp);
-    const int w = width.value_or(width_);
-    const int h = height.value_or(height_);
+    const int w = width.value_or(state_.width);
+    const int h = height.value_or(state_.height);
 
     const Bitmap bitmap = [&] {
         const Surface composed(ComposeWindowSurface(window));
@@ -207,7 +207,7 @@ Bytes SkinForm::SnapshotBmp(std::optional<Text> format, std::optional<int> width
         // Halftone keeps a scaled-down picture faithful (the default mode would AND the pixels).
         SetStretchBltMode(scaled.get(), HALFTONE);
         SetBrushOrgEx(scaled.get(), 0, 0, nullptr);
-        StretchBlt(scaled.get(), 0, 0, w, h, composed.get(), 0, 0, width_, height_, SRCCOPY);
+        StretchBlt(scaled.get(), 0, 0, w, h, composed.get(), 0, 0, state_.width, state_.height, SRCCOPY);
         return Bitmap(CopyDCToBitmap(scaled.get(), w, h, false));
     }();
     if (!bitmap) return {};
