@@ -22,7 +22,7 @@ constexpr int kSwitchOffFirstFrame = 8;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 bool IsForm(HWND window) {
-    return ReadWindowProperty(window, kIsFormProperty) == 1;
+    return ReadWindowProperty(window, kFormMarkProperty) == 1;
 }
 
 // The close's picture of the window: the form's composition, or for a window that is no form a

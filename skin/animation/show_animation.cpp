@@ -15,7 +15,7 @@ namespace {
 constexpr int kBounceMargin = 24;
 
 bool IsForm(HWND window) {
-    return ReadWindowProperty(window, kIsFormProperty) == 1;
+    return ReadWindowProperty(window, kFormMarkProperty) == 1;
 }
 
 RECT ClientRect(HWND window) {

@@ -11,13 +11,12 @@
 #include <memory>
 
 #include "platform/values.h"
+#include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
-#include "skin/render/window_property.h"   // the form mark "CK_Fcck"
 
 class SkinForm;
 class SkinControl;
 
-inline constexpr const char* kFormIndexProperty = "Fc_lbID";
 
 // A window docked to a form: moved, shown and hidden with it.
 struct DockedWindowRecord {

@@ -58,7 +58,7 @@ public:
                                   "VeroAnimationProbe", "", WS_POPUP, spec.x, spec.y, spec.width, spec.height,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         EXPECT_NE(handle_, nullptr);
-        if (spec.form) WriteWindowProperty(handle_, kIsFormProperty, 1);
+        if (spec.form) WriteWindowProperty(handle_, kFormMarkProperty, 1);
         if (spec.visible) ShowWindow(handle_, SW_SHOWNOACTIVATE);
     }
     ~TestWindow() {
