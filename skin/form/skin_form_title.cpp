@@ -47,8 +47,12 @@ int SkinForm::MeasureTitle() {
 
 void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
     if (!looks_.showTitle) return;
-    // Without a background layer there is nothing to draw into; the next redraw draws the title.
-    if (!fromRedraw && BackgroundSurface() == nullptr) return;
+    // Without a background layer there is nothing to draw into (the next redraw draws the
+    // title), but the form is still presented as after any title change.
+    if (!fromRedraw && BackgroundSurface() == nullptr) {
+        ComposeAndPaint(window_);
+        return;
+    }
     const Text text = GetCaption();
     GdipStringFormat format;
     BuildTitleFormat(format);

@@ -126,6 +126,30 @@ TEST(SkinFormCreate, AnOwnerThatIsNoWindowIsDroppedAndTheFormCentredOnTheWorkAre
     DestroyWindow(window);
 }
 
+TEST(SkinFormCreate, ANewFormHasNoTitleFontUntilCreationGivesIt) {
+    SkinForm form;
+    EXPECT_EQ(form.TitleFace(), "");
+    EXPECT_EQ(form.TitleColour(), 0);
+    EXPECT_EQ(form.TitleSize(), 0);
+    EXPECT_EQ(form.TitleStyle(), 0);
+    EXPECT_EQ(form.TitleShadow(), 0);
+    EXPECT_EQ(form.TitleShadowColour(), 0);
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(form.TitleFace().empty());
+    EXPECT_EQ(form.TitleSize(), 13);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormCreate, CreationClearsTheAuxiliaryValue) {
+    SkinForm form;
+    form.AuxValue(11);
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(form.AuxValue(), 0);
+    DestroyWindow(window);
+}
+
 TEST(SkinFormCreate, GivenPositionAndSizeAreKept) {
     SkinForm form;
     HWND window = form.Create({.x = 30, .y = 40, .width = 200, .height = 120});
