@@ -25,26 +25,8 @@
 #include "platform/values.h"
 #include "skin/form/method_thunk.h"
 #include "skin/render/nine_slice_image.h"
+#include "skin/skin_enums.h"
 
-// Events raised to user subroutines; 7 is never raised.
-enum class UserEvent : std::int32_t {
-    LeftDown = 0,
-    LeftUp = 1,
-    RightDown = 2,
-    RightUp = 3,
-    Click = 4,
-    LeftDoubleClick = 5,
-    RightDoubleClick = 6,
-    MouseEnter = 8,
-    MouseLeave = 9,
-    KeyDown = 10,
-    KeyUp = 11,
-    Resized = 12,
-    Moved = 13,
-    GotFocus = 14,
-    LostFocus = 15,
-    Destroyed = 16,
-};
 inline constexpr int kUserEventCount = 17;
 
 // RedrawMode Full: the redraw after visibility, disabled, focus, caption and skin changes.

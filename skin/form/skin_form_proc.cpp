@@ -362,8 +362,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case kFocusControlMessage:
-        // Moving the focus between controls comes with the keyboard-focus operations.
-        return 0;
+        return FocusControl(static_cast<int>(wParam)) != 0 ? 1 : 0;
     case kGetFormBackColorMessage:
         return backgroundColour_;
     case kGetFormBackAlphaMessage:
