@@ -2,8 +2,8 @@
 // Functions of libraries outside the import table (gdiplus.dll, msimg32.dll) are bound by library
 // and export name on their first call and kept. The library is named by its full path in the
 // system folder, so neither a DLL planted beside the program nor a module of the same bare name
-// loaded from elsewhere is ever picked up. A function that cannot be bound
-// ends the program through the fatal error box.
+// loaded from elsewhere is ever picked up. A function that cannot be bound ends the program
+// through the fatal error box.
 
 #include <windows.h>
 
