@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 inline constexpr const char* kShadowWindowProperty = "Yyck_yyWxck";   // on a form: its drop shadow
@@ -57,6 +58,9 @@ void NotifyEmbeddedForms(HWND window) noexcept;
 // Repaints the visible child windows recursively; with the flag, embedded forms at the first
 // level are left out.
 void RepaintChildWindows(HWND window, bool topLevelOnly = false) noexcept;
+
+// The modifier keys held at the time of handling, as user events get them: Ctrl 1 | Shift 2 | Alt 4.
+std::int32_t HeldModifierKeys() noexcept;
 
 // The form's control holding the mouse := none.
 void ReleaseMouseControl(HWND window) noexcept;

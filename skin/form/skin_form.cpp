@@ -381,6 +381,7 @@ void SkinForm::OnNcDestroy() {
     DeleteDCIfSet(titleSnapshot_);
 
     SetWindowLongA(w, GWL_WNDPROC, static_cast<LONG>(ReadWindowProperty(w, kFormProcProperty)));
+    if (embedded_) LeaveHostList(w);
 
     const int index = formRegistry.IndexOfWindow(w);
     if (index > 0) formRegistry.Release(index);
@@ -436,6 +437,7 @@ void SkinForm::ResetFields() {
     pictureSurface_ = nullptr;
     pictureWidth_ = pictureHeight_ = 0;
     pressedZone_ = 0;
+    pressCapture_ = 0;
     ReleaseBackgroundLayers();
     callbackCache_.Release();
     Reset();

@@ -1,0 +1,222 @@
+// Keyboard focus among a form's windowless controls: Tab and Shift+Tab order, FocusControl and its
+// refusals, the focused id read and written by controls, and a focus given up by a control that
+// went away or was disabled.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <thread>
+
+#include "skin/form/form_registry.h"
+#include "skin/form/form_support.h"
+#include "skin/form/skin_form.h"
+#include "tests/form/form_test_helpers.h"
+#include "tests/form/recording_control.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace form_test;
+using namespace input_test;
+
+// A visible form with recording controls; the window goes before the controls.
+struct FocusForm {
+    std::deque<RecordingControl> controls;
+    FormWindow f{FormCreateOptions{.x = 40, .y = 40, .width = 300, .height = 200}};
+
+    FocusForm() {
+        PumpFor(50);
+        StartTimeline(f.window);
+        f.form.SetKeyUpHandler(AddressOf(&ThreeValueEvent<UserEvent::KeyUp>));
+    }
+    ~FocusForm() {
+        if (IsWindow(f.window)) DestroyWindow(f.window);
+        namedWindow = nullptr;
+    }
+    int Add(const ControlSpec& spec) {
+        RecordingControl& control = controls.emplace_back();
+        return RegisterControl(f.window, control, spec);
+    }
+    void Tab(int modifiers = 0) {
+        HeldKeys keys(modifiers);
+        SendMessageA(f.window, WM_KEYUP, VK_TAB, 0);
+    }
+    ControlRecord& Slot(int id) { return *formRegistry.Find(f.window)->controls(id); }
+};
+
+RECT Cell(int n) {
+    return RECT{10 + 60 * n, 20, 60 + 60 * n, 60};
+}
+
+TEST(SkinFormFocus, TabAndShiftTabWalkTheFocusableVisibleEnabledControlsInIdOrder) {
+    FocusForm t;
+    t.Add({.rect = Cell(0), .focusable = 1});
+    t.Add({.rect = Cell(1), .focusable = 1, .visible = 0});
+    t.Add({.rect = Cell(2), .focusable = 1, .disabled = 1});
+    t.Add({.rect = Cell(3), .focusable = 1});
+
+    const struct {
+        int modifiers;
+        Steps expected;
+    } rows[] = {
+        {0, {"KeyUp[W,9,0]", "1:SETFOCUS", "1:KEYUP"}},                  // nothing focused: the first
+        {0, {"KeyUp[W,9,0]", "1:KILLFOCUS", "4:SETFOCUS", "4:KEYUP"}},   // hidden 2 and disabled 3 skipped
+        {0, {"KeyUp[W,9,0]", "4:KILLFOCUS", "1:SETFOCUS", "1:KEYUP"}},   // wraps to the first
+        {2, {"KeyUp[W,9,2]", "1:KILLFOCUS", "4:SETFOCUS", "4:KEYUP"}},   // Shift+Tab wraps to the last
+        {2, {"KeyUp[W,9,2]", "4:KILLFOCUS", "1:SETFOCUS", "1:KEYUP"}},
+    };
+    int step = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(step++);
+        timeline.clear();
+        t.Tab(row.modifiers);
+        EXPECT_EQ(timeline, row.expected);
+    }
+    EXPECT_EQ(t.f.form.GetFocusedId(), 1);
+
+    // Shift+Tab with nothing focused starts from the last.
+    SendMessageA(t.f.window, kWriteFocusedIdMessage, 0, 0);
+    t.Tab(2);
+    EXPECT_EQ(t.f.form.GetFocusedId(), 4);
+
+    // A KeyUp subroutine answering 0 keeps the focus where it is.
+    eventAnswers[static_cast<std::size_t>(UserEvent::KeyUp)] = 0;
+    timeline.clear();
+    t.Tab();
+    EXPECT_EQ(timeline, (Steps{"KeyUp[W,9,0]"}));
+    EXPECT_EQ(t.f.form.GetFocusedId(), 4);
+}
+
+TEST(SkinFormFocus, TabSkipsControlsOfADisabledContainerAndControlsThatTakeNoFocus) {
+    FocusForm t;
+    const int box = t.Add({.rect = {10, 10, 200, 100}, .disabled = 1});
+    t.Add({.rect = {20, 20, 60, 60}, .focusable = 1, .container = box});
+    const int free = t.Add({.rect = {10, 120, 60, 160}, .focusable = 1});
+    t.Add({.rect = {80, 120, 140, 160}});
+    t.Tab();
+    EXPECT_EQ(t.f.form.GetFocusedId(), free);
+    // The wrap-around target lies in the disabled container: refused, the focus stays.
+    timeline.clear();
+    t.Tab();
+    EXPECT_EQ(t.f.form.GetFocusedId(), free);
+    EXPECT_EQ(timeline, (Steps{"KeyUp[W,9,0]", "3:KEYUP"}));
+}
+
+TEST(SkinFormFocus, AFormWithoutFocusableControlsIgnoresTab) {
+    FocusForm t;
+    t.Add({.rect = Cell(0)});
+    t.Add({.rect = Cell(1), .focusable = 1, .disabled = 1});
+    t.Tab();
+    t.Tab(2);
+    EXPECT_EQ(t.f.form.GetFocusedId(), 0);
+    EXPECT_EQ(timeline, (Steps{"KeyUp[W,9,0]", "KeyUp[W,9,2]"}));
+}
+
+TEST(SkinFormFocus, FocusControlTakesOnlyControlsThatCanHoldTheFocus) {
+    FocusForm t;
+    t.Add({.rect = Cell(0), .focusable = 1});
+    t.Add({.rect = Cell(1), .focusable = 1});
+    t.Add({.rect = Cell(2)});
+    t.Add({.rect = Cell(3), .focusable = 1, .disabled = 1});
+    t.Add({.rect = Cell(4), .focusable = 1, .visible = 0});
+    HWND w = t.f.window;
+
+    EXPECT_EQ(SendMessageA(w, kFocusControlMessage, 1, 0), 1);
+    EXPECT_EQ(SendMessageA(w, kFocusControlMessage, 2, 0), 1);
+    // Already focused: told again, nobody loses it.
+    EXPECT_EQ(t.f.form.FocusControl(2), 1);
+    EXPECT_EQ(timeline, (Steps{"1:SETFOCUS", "1:KILLFOCUS", "2:SETFOCUS", "2:SETFOCUS"}));
+    EXPECT_EQ(t.f.form.IsFocused(2), 1);
+    EXPECT_EQ(t.f.form.IsFocused(1), 0);
+
+    timeline.clear();
+    for (const int refused : {0, 3, 4, 5, 6, -1}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(SendMessageA(w, kFocusControlMessage, static_cast<WPARAM>(refused), 0), 0);
+    }
+    EXPECT_EQ(SendMessageA(w, kGetFocusedIdMessage, 0, 0), 2);
+    EXPECT_EQ(timeline, Steps{});
+    // A WM_SETFOCUS from FocusControl carries wParam 0.
+    EXPECT_EQ(t.controls[1].received.back().wParam, 0u);
+}
+
+TEST(SkinFormFocus, FocusControlTakesTheKeyboardFocusBackFromAChildWindowOnly) {
+    FocusForm t;
+    t.Add({.rect = Cell(0), .focusable = 1});
+    HWND child = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 200, 120, 60, 20, t.f.window, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    SetFocus(child);
+    ASSERT_EQ(GetFocus(), child);
+    EXPECT_EQ(t.f.form.FocusControl(1), 1);
+    EXPECT_EQ(GetFocus(), t.f.window);
+
+    FormWindow other(FormCreateOptions{.x = 400, .y = 40, .width = 100, .height = 80});
+    SetForegroundWindow(other.window);
+    SetFocus(other.window);
+    HWND before = GetFocus();
+    EXPECT_EQ(t.f.form.FocusControl(1), 1);
+    EXPECT_EQ(GetFocus(), before);
+}
+
+TEST(SkinFormFocus, TheFocusedIdIsReadAndWrittenByMessageAlsoFromAnotherThread) {
+    FocusForm t;
+    for (int n = 0; n < 4; ++n) t.Add({.rect = Cell(n), .focusable = 1});
+    HWND w = t.f.window;
+    EXPECT_EQ(SendMessageA(w, kReadFocusedIdMessage, 0, 0), 0);
+    SendMessageA(w, kWriteFocusedIdMessage, 3, 0);
+    EXPECT_EQ(SendMessageA(w, kReadFocusedIdMessage, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(w, kGetFocusedIdMessage, 0, 0), 3);
+    EXPECT_EQ(timeline, Steps{});   // writing the id tells nobody
+
+    std::atomic<bool> done{false};
+    LRESULT readByMessage = -1;
+    int readByCall = -1;
+    int focusedByCall = -1;
+    std::thread worker([&] {
+        readByMessage = CallFormProc(w, kReadFocusedIdMessage, 0, 0);
+        readByCall = t.f.form.GetFocusedId();
+        focusedByCall = t.f.form.FocusControl(2);
+        done = true;
+    });
+    PumpMessagesUntil([&] { return done.load(); }, 10000);
+    worker.join();
+    EXPECT_EQ(readByMessage, 3);
+    EXPECT_EQ(readByCall, 3);
+    EXPECT_EQ(focusedByCall, 1);
+    EXPECT_EQ(timeline, (Steps{"3:KILLFOCUS", "2:SETFOCUS"}));
+    EXPECT_EQ(SendMessageA(w, kReadFocusedIdMessage, 0, 0), 2);
+}
+
+TEST(SkinFormFocus, AFocusedControlThatGoesAwayOrIsDisabledGivesTheFocusUp) {
+    FocusForm t;
+    t.Add({.rect = Cell(0), .focusable = 1});
+    t.Add({.rect = Cell(1), .focusable = 1});
+    HWND w = t.f.window;
+    t.f.form.FocusControl(1);
+    t.Slot(1).disabled = 1;
+    timeline.clear();
+    SendMessageA(w, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(timeline, Steps{});
+    EXPECT_EQ(t.f.form.GetFocusedId(), 0);
+
+    t.f.form.FocusControl(2);
+    // The control goes: its slot is freed. Nothing more reaches it.
+    t.Slot(2).free = 1;
+    t.Slot(2).id = 0;
+    t.controls[1].received.clear();
+    SendMessageA(w, WM_CHAR, 'x', 0);
+    SendMessageA(w, WM_KILLFOCUS, 0, 0);
+    EXPECT_TRUE(t.controls[1].received.empty());
+    EXPECT_EQ(SendMessageA(w, kGetFocusedIdMessage, 0, 0), 0);
+    // Tab goes on after its place.
+    t.Slot(1).disabled = 0;
+    SendMessageA(w, kWriteFocusedIdMessage, 2, 0);
+    t.Tab();
+    EXPECT_EQ(t.f.form.GetFocusedId(), 1);
+}
+
+}  // namespace
