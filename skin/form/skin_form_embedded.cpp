@@ -97,6 +97,8 @@ HWND SkinForm::AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options
 
     AuxValue(0);
     embedded_ = 1;
+    // An object left holding the set-up flag by an earlier plain window would never paint.
+    settingUp_ = 0;
 
     frameImage_ = options.backgroundImage;
     frameHasMarkers_ = 0;

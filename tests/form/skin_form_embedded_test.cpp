@@ -80,6 +80,27 @@ TEST(SkinFormEmbedded, AFormInAPlainHostComposesOverTheHostsBackground) {
     EXPECT_EQ(LiveSurfaceCount(), baseline);
 }
 
+TEST(SkinFormEmbedded, AFormObjectLeftSettingUpByAnEarlierWindowStillPaintsEmbedded) {
+    FormWindow host(FormCreateOptions{.x = 100, .y = 100, .width = 300, .height = 200, .backgroundColour = kRed,
+                                      .layered = 0});
+    PumpFor(150);
+    SkinForm embedded;
+    // A plain top-level window that goes before its first size leaves the object setting up.
+    HWND plain = MakeWindow(WS_POPUP, nullptr);
+    ASSERT_EQ(embedded.AttachWindow(plain, {.layered = 0}), plain);
+    ASSERT_EQ(embedded.SettingUp(), 1);
+    DestroyWindow(plain);
+    ASSERT_EQ(embedded.SettingUp(), 1);
+
+    HWND child = MakeWindow(WS_CHILD, host.window);
+    ASSERT_EQ(embedded.AttachEmbeddedWindow(child, {.backgroundColour = static_cast<std::int32_t>(kBlue),
+                                                    .backgroundAlpha = 255}),
+              child);
+    ShowWindow(child, SW_SHOWNA);
+    PumpFor(150);
+    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(embedded.GetPixelAt(10, 10)), kBlue));
+}
+
 TEST(SkinFormEmbedded, AFormInALayeredHostIsDrawnIntoTheHostsPicture) {
     EmbeddedPair pair(/*layered=*/1, 255);
     EXPECT_EQ(pair.HostRecord().embeddedForms.Size(), 1);
