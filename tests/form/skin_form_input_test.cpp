@@ -523,6 +523,15 @@ void MouseInput(int x, int y, DWORD flags) {
     SendInput(1, &input, sizeof input);
 }
 
+// Leaves the pointer in the screen's far corner, where no test window lies, so no later window
+// gets moves from it.
+struct ParkedPointer {
+    ~ParkedPointer() {
+        MouseInput(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1, 0);
+        PumpFor(50);
+    }
+};
+
 // Presses at `from`, moves by one pixel, then to `to` and releases there, from another thread,
 // while this thread runs the form (and the system's move loop inside it).
 void DragOnAnotherThread(POINT from, POINT to) {
@@ -549,6 +558,7 @@ void DragOnAnotherThread(POINT from, POINT to) {
 
 TEST(SkinFormMouseInput, DraggingTheInstallersFormByItsBackgroundMovesItByTheMouseOffset) {
     swallowSizeMove = false;
+    ParkedPointer parked;
     AttachedForm f(InstallerOptions(), 100, 100);
     f.Add({.rect = {246, 320, 499, 382}, .focusable = 1});
     SetForegroundWindow(f.window);
@@ -572,6 +582,7 @@ TEST(SkinFormMouseInput, DraggingTheInstallersFormByItsBackgroundMovesItByTheMou
 }
 
 TEST(SkinFormMouseInput, RealMouseMovesSetTheHoveredControl) {
+    ParkedPointer parked;
     AttachedForm f(InstallerOptions(), 100, 100);
     const int button = f.Add({.rect = {246, 320, 499, 382}, .focusable = 1});
     SetForegroundWindow(f.window);
