@@ -60,9 +60,9 @@ HWND SkinForm::AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options
         window_ != nullptr)
         return nullptr;
 
-    if (!className_.empty()) {
-        UnregisterFormClass(className_);
-        className_.clear();
+    if (!kept_.className.empty()) {
+        UnregisterFormClass(kept_.className);
+        kept_.className.clear();
     }
     RemoveFrameStyles(window);
 
@@ -84,7 +84,7 @@ HWND SkinForm::AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options
     owner_ = owner;
 
     WriteWindowProperty(window, kHostWindowProperty, reinterpret_cast<std::intptr_t>(owner));
-    firstShowPending_ = 1;
+    state_.firstShowPending = 1;
     if (FormRecord* ownerRecord = formRegistry.Find(owner)) ownerRecord->embeddedForms.Append(window);
 
     const RECT rect = WindowRectInParent(window);
@@ -92,51 +92,51 @@ HWND SkinForm::AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options
     const int y = rect.top;
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
-    width_ = w;
-    height_ = h;
+    state_.width = w;
+    state_.height = h;
 
     AuxValue(0);
     embedded_ = 1;
     // An object left holding the set-up flag by an earlier plain window would never paint.
-    settingUp_ = 0;
+    kept_.settingUp = 0;
 
-    frameImage_ = options.backgroundImage;
-    frameHasMarkers_ = 0;
-    if (!frameImage_.empty()) {
-        frameHasMarkers_ = HasSliceMarkers(frameImage_);
-        if (frameHasMarkers_) frameSkin_.Load(frameImage_);
+    looks_.frameImage = options.backgroundImage;
+    looks_.frameHasMarkers = 0;
+    if (!looks_.frameImage.empty()) {
+        looks_.frameHasMarkers = HasSliceMarkers(looks_.frameImage);
+        if (looks_.frameHasMarkers) looks_.frameSkin.Load(looks_.frameImage);
     }
 
-    backgroundLayout_ = options.backgroundLayout;
-    backgroundColour_ = options.backgroundColour;
-    backgroundAlpha_ = options.backgroundAlpha;
-    layered_ = 0;
+    looks_.backgroundLayout = options.backgroundLayout;
+    looks_.backgroundColour = options.backgroundColour;
+    looks_.backgroundAlpha = options.backgroundAlpha;
+    looks_.layered = 0;
     movable_ = options.movable;
     resizable_ = options.resizable;
-    borderColour_ = options.borderColour;
+    looks_.borderColour = options.borderColour;
     const bool hasSkin = options.skin != nullptr && options.skin->IsLoaded();
-    border_ = options.border;
-    borderOnEdge_ = options.borderOnEdge;
-    roundCorners_ = options.roundCorners;
-    titleStrip_ = options.titleStrip;
+    looks_.border = options.border;
+    looks_.borderOnEdge = options.borderOnEdge;
+    looks_.roundCorners = options.roundCorners;
+    looks_.titleStrip = options.titleStrip;
 
     // The picture keeps the image as given; only the frame image fades into its own colour.
-    SetBackgroundPicture(frameImage_);
+    SetBackgroundPicture(looks_.frameImage);
 
-    frameInset_ = hasSkin ? options.skin->BorderWidth() : (border_ ? 2 : 0);
-    if (frameInset_ > 0) {
-        if (border_) {
-            WriteWindowProperty(window, kFrameInsetProperty, frameInset_ - 1);
-            if (roundCorners_) WriteWindowProperty(window, kFrameCornerProperty, 5);
+    looks_.frameInset = hasSkin ? options.skin->BorderWidth() : (looks_.border ? 2 : 0);
+    if (looks_.frameInset > 0) {
+        if (looks_.border) {
+            WriteWindowProperty(window, kFrameInsetProperty, looks_.frameInset - 1);
+            if (looks_.roundCorners) WriteWindowProperty(window, kFrameCornerProperty, 5);
         } else {
-            WriteWindowProperty(window, kFrameInsetProperty, frameInset_);
+            WriteWindowProperty(window, kFrameInsetProperty, looks_.frameInset);
             WriteWindowProperty(window, kFrameCornerProperty, hasSkin ? options.skin->CornerSize() : 0);
         }
     }
 
-    if (!frameImage_.empty() && backgroundLayout_ <= 1 && !frameHasMarkers_) {
-        backgroundAlpha_ = 255;
-        FadePlainPicture(frameImage_);
+    if (!looks_.frameImage.empty() && looks_.backgroundLayout <= 1 && !looks_.frameHasMarkers) {
+        looks_.backgroundAlpha = 255;
+        FadePlainPicture(looks_.frameImage);
     }
 
     SetHostWindow(window);
@@ -179,8 +179,8 @@ HWND SkinForm::AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options
     }
 
     const LONG previous = SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(record.windowProc));
-    storedProc_ = static_cast<CodeAddress>(static_cast<ULONG>(previous));
-    WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+    kept_.storedProc = static_cast<CodeAddress>(static_cast<ULONG>(previous));
+    WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
 
     CreateTitleButtons(index, options.titleButtons);
     return window;
@@ -200,13 +200,13 @@ void SkinForm::LeaveHostList(HWND window) {
 void SkinForm::OnEmbeddedShow(HWND window) {
     if (IsLayeredHost(owner_)) {
         if (ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
-            CallFormProc(owner_, kRefreshMessage, 0, 0);
+            CallFormProc(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
             PostMessageA(owner_, WM_PAINT, 0, 5);
         }
         return;
     }
-    fullPaint_ = 1;
-    PostMessageA(window, WM_PAINT, 0, firstShowPending_ ? 0 : 5);
+    state_.fullPaint = 1;
+    PostMessageA(window, WM_PAINT, 0, state_.firstShowPending ? 0 : 5);
 }
 
 bool SkinForm::RebuildsOnSizeChange() const {

@@ -30,15 +30,15 @@ bool IsCandidate(const ControlRecord* control) {
 }  // namespace
 
 int SkinForm::FocusedControl(HWND window) {
-    if (focusedId_ <= 0) return 0;
+    if (state_.focusedId <= 0) return 0;
     FormRecord* record = formRegistry.Find(window);
-    if (record == nullptr) return focusedId_;
+    if (record == nullptr) return state_.focusedId;
     // An id beyond the list names no control and reaches none; a slot whose control went away,
     // or a disabled control, no longer holds the focus.
-    if (focusedId_ > record->controls.Size()) return focusedId_;
-    const ControlRecord* control = record->LiveControl(focusedId_);
-    if (control == nullptr || control->disabled != 0) focusedId_ = 0;
-    return focusedId_;
+    if (state_.focusedId > record->controls.Size()) return state_.focusedId;
+    const ControlRecord* control = record->LiveControl(state_.focusedId);
+    if (control == nullptr || control->disabled != 0) state_.focusedId = 0;
+    return state_.focusedId;
 }
 
 int SkinForm::FocusControl(int controlId) {
@@ -58,8 +58,8 @@ int SkinForm::FocusControl(int controlId) {
     HWND focus = GetFocus();
     if (focus != window && focus != nullptr && GetParent(focus) == window) SetFocus(window);
 
-    const int old = focusedId_;
-    focusedId_ = controlId;
+    const int old = state_.focusedId;
+    state_.focusedId = controlId;
     if (old > 0 && old != controlId && record->LiveControl(old) != nullptr)
         ForwardToControl(old, window, WM_KILLFOCUS, 0, 0);
     ForwardToControl(controlId, window, WM_SETFOCUS, 0, 0);
@@ -89,7 +89,7 @@ void SkinForm::FocusNextControl() {
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr) return;
     // The position the walk starts after: that of the focused control, also when it has gone.
-    const int after = focusedId_;
+    const int after = state_.focusedId;
     int wrapTarget = 0;
     for (long id = 1; id <= record->controls.Size(); ++id) {
         const ControlRecord* control = record->LiveControl(static_cast<int>(id));
@@ -114,7 +114,7 @@ void SkinForm::FocusPreviousControl() {
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr) return;
     // Nothing focused: the walk starts past the last control, so the last candidate comes first.
-    const long before = focusedId_ > 0 ? focusedId_ : record->controls.Size() + 1;
+    const long before = state_.focusedId > 0 ? state_.focusedId : record->controls.Size() + 1;
     int wrapTarget = 0;
     for (long id = record->controls.Size(); id >= 1; --id) {
         const ControlRecord* control = record->LiveControl(id);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
@@ -29,9 +30,6 @@ constexpr int kCornerReach = 10;
 constexpr int kSkinnedPlainBand = 5;
 // The bottom band is this much wider than the others.
 constexpr int kExtraBottomBand = 2;
-
-// A window that carries this property above 0 tells its controls of its moves and sizes.
-constexpr const char* kNoticeControlsProperty = "Hw_FuID";
 
 struct ZoneAction {
     int cursor;       // system cursor resource
@@ -89,27 +87,27 @@ int SkinForm::MouseHolder(FormRecord& record) {
 }
 
 int SkinForm::HitTestBorder(HWND window, LPARAM lParam) {
-    if (hoveredId_ > 0) return static_cast<int>(BorderZone::OverControl);
-    const int band = (!layered_ && GetSkinMode() != 0) ? kSkinnedPlainBand : frameInset_;
+    if (state_.hoveredId > 0) return static_cast<int>(BorderZone::OverControl);
+    const int band = (!looks_.layered && GetSkinMode() != 0) ? kSkinnedPlainBand : looks_.frameInset;
     return static_cast<int>(ZoneAt(window, lParam, band));
 }
 
 void SkinForm::UpdateSizingCursor(HWND window, LPARAM lParam) {
-    if (!resizable_ || maximized_) return;
-    const int band = (!layered_ && GetSkinMode() != 0) ? kSkinnedPlainBand : frameInset_;
+    if (!resizable_ || state_.maximized) return;
+    const int band = (!looks_.layered && GetSkinMode() != 0) ? kSkinnedPlainBand : looks_.frameInset;
     const BorderZone zone = ZoneAt(window, lParam, band);
     if (IsSizingZone(zone)) SetZoneCursor(zone);
 }
 
 void SkinForm::BeginDragOrResize(HWND window, LPARAM lParam) {
-    captionDrag_ = 0;
+    state_.captionDrag = 0;
     FormRecord* record = formRegistry.Find(window);
-    const ControlRecord* hovered = record != nullptr ? record->LiveControl(hoveredId_) : nullptr;
+    const ControlRecord* hovered = record != nullptr ? record->LiveControl(state_.hoveredId) : nullptr;
     // Dragging needs the movable flag and a window that is not maximized; over a control only a
     // control that cannot take the focus (a label) lets the window be dragged.
-    const bool draggable = movable_ && !maximized_ && (hovered == nullptr || hovered->focusable == 0);
+    const bool draggable = movable_ && !state_.maximized && (hovered == nullptr || hovered->focusable == 0);
     const auto startDrag = [&] {
-        captionDrag_ = 1;
+        state_.captionDrag = 1;
         SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
     };
 
@@ -118,10 +116,10 @@ void SkinForm::BeginDragOrResize(HWND window, LPARAM lParam) {
         startDrag();
         return;
     }
-    if (!resizable_ || maximized_) return;
-    const int band = (!layered_ && GetSkinMode() != 0) ? kSkinnedPlainBand : frameInset_;
+    if (!resizable_ || state_.maximized) return;
+    const int band = (!looks_.layered && GetSkinMode() != 0) ? kSkinnedPlainBand : looks_.frameInset;
     const BorderZone zone = ZoneAt(window, lParam, band);
-    if (pressedZone_ >= 1 && IsSizingZone(zone)) {
+    if (state_.pressedZone >= 1 && IsSizingZone(zone)) {
         SetZoneCursor(zone);
         SendMessageA(window, WM_SYSCOMMAND, kZoneActions[static_cast<int>(zone)].command, 0);
         return;
@@ -136,14 +134,14 @@ void SkinForm::UpdateHoveredControl(HWND window, LPARAM lParam) {
         ForwardToControl(holder, window, WM_MOUSEMOVE, 0, lParam);
         return;
     }
-    if (hoveredId_ > 0 && record->LiveControl(hoveredId_) == nullptr) hoveredId_ = 0;
-    if (previousHoveredId_ > 0 && record->LiveControl(previousHoveredId_) == nullptr) previousHoveredId_ = 0;
-    if (hoveredId_ > 0 && record->controls(hoveredId_)->visible == 1)
-        ForwardToControl(hoveredId_, window, WM_MOUSEMOVE, 0, lParam);
-    if (previousHoveredId_ != hoveredId_) {
-        if (previousHoveredId_ > 0) ForwardToControl(previousHoveredId_, window, WM_MOUSELEAVE, 0, lParam);
-        if (hoveredId_ > 0) ForwardToControl(hoveredId_, window, WM_MOUSEHOVER, 0, lParam);
-        previousHoveredId_ = hoveredId_;
+    if (state_.hoveredId > 0 && record->LiveControl(state_.hoveredId) == nullptr) state_.hoveredId = 0;
+    if (state_.previousHoveredId > 0 && record->LiveControl(state_.previousHoveredId) == nullptr) state_.previousHoveredId = 0;
+    if (state_.hoveredId > 0 && record->controls(state_.hoveredId)->visible == 1)
+        ForwardToControl(state_.hoveredId, window, WM_MOUSEMOVE, 0, lParam);
+    if (state_.previousHoveredId != state_.hoveredId) {
+        if (state_.previousHoveredId > 0) ForwardToControl(state_.previousHoveredId, window, WM_MOUSELEAVE, 0, lParam);
+        if (state_.hoveredId > 0) ForwardToControl(state_.hoveredId, window, WM_MOUSEHOVER, 0, lParam);
+        state_.previousHoveredId = state_.hoveredId;
     }
 }
 
@@ -151,7 +149,7 @@ void SkinForm::OnMouseWheel(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr) return;
     int target = MouseHolder(*record);
-    if (target == 0 && record->LiveControl(hoveredId_) != nullptr) target = hoveredId_;
+    if (target == 0 && record->LiveControl(state_.hoveredId) != nullptr) target = state_.hoveredId;
     if (target > 0) ForwardToControl(target, window, message, wParam, lParam);
 }
 
@@ -179,33 +177,33 @@ int SkinForm::OnLeftButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM 
         return static_cast<int>(ForwardToControl(holder, window, message, wParam, lParam));
     }
 
-    pressedZone_ = HitTestBorder(window, lParam);
-    if (hoveredId_ > 0 && record->LiveControl(hoveredId_) == nullptr) hoveredId_ = 0;
+    state_.pressedZone = HitTestBorder(window, lParam);
+    if (state_.hoveredId > 0 && record->LiveControl(state_.hoveredId) == nullptr) state_.hoveredId = 0;
     CodeAddress subroutine = 0;
-    if (hoveredId_ > 0) {
+    if (state_.hoveredId > 0) {
         // A press that activates the form starts without a focused control.
-        if (GetFocus() != window) focusedId_ = 0;
-        subroutine = GetControlEventSubroutine(hoveredId_, leftDown);
-        const bool focusable = record->controls(hoveredId_)->focusable != 0;
+        if (GetFocus() != window) state_.focusedId = 0;
+        subroutine = GetControlEventSubroutine(state_.hoveredId, leftDown);
+        const bool focusable = record->controls(state_.hoveredId)->focusable != 0;
         if (focusable) {
             SetFocus(window);
-            if (focusedId_ != hoveredId_) {
-                const int old = focusedId_;
-                focusedId_ = hoveredId_;
+            if (state_.focusedId != state_.hoveredId) {
+                const int old = state_.focusedId;
+                state_.focusedId = state_.hoveredId;
                 const ControlRecord* oldControl = record->LiveControl(old);
                 if (oldControl != nullptr && oldControl->focusable != 0)
                     ForwardToControl(old, window, WM_KILLFOCUS, wParam, lParam);
-                ForwardToControl(hoveredId_, window, WM_SETFOCUS, 1, lParam);
+                ForwardToControl(state_.hoveredId, window, WM_SETFOCUS, 1, lParam);
             }
         }
-        backgroundPress_ = focusable ? 0 : 1;
-        if (ForwardToControl(hoveredId_, window, message, wParam, lParam) == 0) return 0;
+        state_.backgroundPress = focusable ? 0 : 1;
+        if (ForwardToControl(state_.hoveredId, window, message, wParam, lParam) == 0) return 0;
     } else {
         subroutine = GetEventSubroutine(leftDown);
-        backgroundPress_ = 1;
+        state_.backgroundPress = 1;
     }
     if (subroutine == 0) return 1;
-    const std::int32_t source = hoveredId_ > 0 ? hoveredId_ : SubroutineArgument(window);
+    const std::int32_t source = state_.hoveredId > 0 ? state_.hoveredId : SubroutineArgument(window);
     return CallSubroutine(subroutine, {source, x, y, HeldModifierKeys()}) == 0 ? 0 : 1;
 }
 
@@ -221,46 +219,46 @@ int SkinForm::OnLeftButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 1;
     }
 
-    if (hoveredId_ > 0 && record->LiveControl(hoveredId_) == nullptr) hoveredId_ = 0;
+    if (state_.hoveredId > 0 && record->LiveControl(state_.hoveredId) == nullptr) state_.hoveredId = 0;
     CodeAddress subroutine = 0;
-    if (hoveredId_ > 0) {
-        subroutine = GetControlEventSubroutine(hoveredId_, leftUp);
-        if (ForwardToControl(hoveredId_, window, message, wParam, lParam) == 0) return 0;
+    if (state_.hoveredId > 0) {
+        subroutine = GetControlEventSubroutine(state_.hoveredId, leftUp);
+        if (ForwardToControl(state_.hoveredId, window, message, wParam, lParam) == 0) return 0;
         // A release over the control that took the focus on the press completes a click.
-        if (hoveredId_ == focusedId_ && subroutine == 0) {
-            ForwardToControl(hoveredId_, window, ToMessage(ControlMessage::ClickReleased), wParam, lParam);
-            if (CodeAddress clicked = GetControlEventSubroutine(focusedId_, click)) {
-                CallSubroutine(clicked, {focusedId_});
-                focusedId_ = 0;
+        if (state_.hoveredId == state_.focusedId && subroutine == 0) {
+            ForwardToControl(state_.hoveredId, window, ToMessage(ControlMessage::ClickReleased), wParam, lParam);
+            if (CodeAddress clicked = GetControlEventSubroutine(state_.focusedId, click)) {
+                CallSubroutine(clicked, {state_.focusedId});
+                state_.focusedId = 0;
                 return 1;
             }
-            focusedId_ = 0;
+            state_.focusedId = 0;
         }
     } else {
         subroutine = GetEventSubroutine(leftUp);
-        if (focusedId_ == 0 && subroutine == 0) {
+        if (state_.focusedId == 0 && subroutine == 0) {
             if (CodeAddress clicked = GetEventSubroutine(click)) CallSubroutine(clicked, {SubroutineArgument(window)});
             return 1;
         }
     }
     if (subroutine == 0) return 1;
-    const std::int32_t source = hoveredId_ > 0 ? hoveredId_ : SubroutineArgument(window);
+    const std::int32_t source = state_.hoveredId > 0 ? state_.hoveredId : SubroutineArgument(window);
     return CallSubroutine(subroutine, {source, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), HeldModifierKeys()});
 }
 
 int SkinForm::OnButtonEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::int32_t event) {
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr) return 1;
-    if (hoveredId_ > 0 && record->LiveControl(hoveredId_) == nullptr) hoveredId_ = 0;
+    if (state_.hoveredId > 0 && record->LiveControl(state_.hoveredId) == nullptr) state_.hoveredId = 0;
     CodeAddress subroutine = 0;
-    if (hoveredId_ > 0) {
-        if (ForwardToControl(hoveredId_, window, message, wParam, lParam) == 0) return 0;
-        subroutine = GetControlEventSubroutine(hoveredId_, event);
+    if (state_.hoveredId > 0) {
+        if (ForwardToControl(state_.hoveredId, window, message, wParam, lParam) == 0) return 0;
+        subroutine = GetControlEventSubroutine(state_.hoveredId, event);
     } else {
         subroutine = GetEventSubroutine(event);
     }
     if (subroutine == 0) return 1;
-    const std::int32_t source = hoveredId_ > 0 ? hoveredId_ : SubroutineArgument(window);
+    const std::int32_t source = state_.hoveredId > 0 ? state_.hoveredId : SubroutineArgument(window);
     return CallSubroutine(subroutine, {source, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), HeldModifierKeys()}) == 0
                ? 0
                : 1;
@@ -307,39 +305,39 @@ void SkinForm::OnMove(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 
 void SkinForm::OnMouseMoveMessage(HWND window, LPARAM lParam) {
     // Hover and leave notices are asked for on every move until the hover notice arrives.
-    if (!mouseTracking_) {
+    if (!state_.mouseTracking) {
         TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window, 1};
         TrackMouseEvent(&track);
     }
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr || MouseHolder(*record) == 0) {
         const int under = ControlAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (under != hoveredId_) hoveredId_ = under;
+        if (under != state_.hoveredId) state_.hoveredId = under;
         UpdateSizingCursor(window, lParam);
     }
     UpdateHoveredControl(window, lParam);
-    if (record != nullptr && MouseHolder(*record) == 0 && backgroundPress_) BeginDragOrResize(window, lParam);
+    if (record != nullptr && MouseHolder(*record) == 0 && state_.backgroundPress) BeginDragOrResize(window, lParam);
 }
 
 LRESULT SkinForm::OnLeftButtonDownMessage(HWND window, WPARAM wParam, LPARAM lParam) {
-    hoveredId_ = ControlAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    state_.hoveredId = ControlAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (OnLeftButtonDown(window, WM_LBUTTONDOWN, wParam, lParam) == 0) return 0;
     // The release comes back to the form even off the window, so a pressed control is always
     // told; the capture goes on release, cancel mode or when another window takes it.
-    if (!pressCapture_ && window_ == window && IsWindow(window)) {
+    if (!state_.pressCapture && window_ == window && IsWindow(window)) {
         SetCapture(window);
-        pressCapture_ = GetCapture() == window ? 1 : 0;
+        state_.pressCapture = GetCapture() == window ? 1 : 0;
     }
     return DefaultPath(window, WM_LBUTTONDOWN, wParam, lParam);
 }
 
 LRESULT SkinForm::OnLeftButtonUpMessage(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (storedProc_ != 0 && storedProc_ != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
-        WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
-    backgroundPress_ = 0;
+    if (kept_.storedProc != 0 && kept_.storedProc != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
+        WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
+    state_.backgroundPress = 0;
     // Let go of the capture before any subroutine runs: a Click may open a modal window.
-    if (pressCapture_) {
-        pressCapture_ = 0;
+    if (state_.pressCapture) {
+        state_.pressCapture = 0;
         if (GetCapture() == window) ReleaseCapture();
     }
     if (OnLeftButtonUp(window, WM_LBUTTONUP, wParam, lParam) == 0) return 0;
@@ -349,6 +347,6 @@ LRESULT SkinForm::OnLeftButtonUpMessage(HWND window, WPARAM wParam, LPARAM lPara
 void SkinForm::OnCaptureLost(HWND window, HWND newCapture) {
     if (newCapture == window) return;
     // The press is over for this form: no drag may start from it any more.
-    pressCapture_ = 0;
-    backgroundPress_ = 0;
+    state_.pressCapture = 0;
+    state_.backgroundPress = 0;
 }

@@ -453,8 +453,8 @@ void SkinForm::ForwardDefault(HWND window, UINT message, WPARAM wParam, LPARAM l
         target = holder;
     } else if (const int focused = FocusedControl(window)) {
         target = focused;
-    } else if (record->LiveControl(hoveredId_) != nullptr) {
-        target = hoveredId_;
+    } else if (record->LiveControl(state_.hoveredId) != nullptr) {
+        target = state_.hoveredId;
     }
     if (target > 0) ForwardToControl(target, window, message, wParam, lParam);
 }

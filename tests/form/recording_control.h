@@ -1,11 +1,14 @@
 #pragma once
-// A windowless test control registered in a form's control list, and one timeline of what the
-// form does: messages delivered to the controls, user events raised and messages that reached an
-// attached window's own procedure. Input tests compare that timeline with a table of steps.
+// A windowless test control registered in a form's control list, and one sequence of what the
+// form does, kept by the shared SequenceRecorder: messages delivered to the controls, user events
+// raised and messages that reached an attached window's own procedure. Input tests compare it
+// with tables of entries made by Got, Raised and Own.
 //
-// Steps read "2:LBUTTONDOWN" (control 2 got the message), "LeftDown[2,30,40,1]" (the event with
-// its integer list; the form window reads W) and "own:NCLBUTTONDOWN" (the attached window's own
-// procedure got it).
+// Entries of the sequence:
+//   control message  number = the message, wParam = the control id, lParam = the message's lParam
+//   user event       number = kEventBase + the UserEvent, wParam = the source (control id or form
+//                    window), lParam = the rest of the event's list packed (Mouse, Pair)
+//   own procedure    number = kOwnBase + the message, wParam = the message's wParam
 
 #include <windows.h>
 
@@ -13,48 +16,60 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "skin/form/form_registry.h"
 #include "skin/form/skin_element.h"
 #include "skin/private_messages.h"
+#include "tests/support/sequence_recorder.h"
 
 namespace input_test {
 
-using Steps = std::vector<std::string>;
+inline SequenceRecorder recorder;
 
-inline Steps timeline;
-// The window whose handle reads W in the steps.
-inline HWND namedWindow = nullptr;
+inline constexpr UINT kEventBase = 0x10000;
+inline constexpr UINT kOwnBase = 0x20000;
 
-inline std::string MessageName(UINT message) {
-    static const std::map<UINT, std::string> names = {
-        {WM_MOUSEMOVE, "MOUSEMOVE"},       {WM_MOUSEHOVER, "MOUSEHOVER"},     {WM_MOUSELEAVE, "MOUSELEAVE"},
-        {WM_LBUTTONDOWN, "LBUTTONDOWN"},   {WM_LBUTTONUP, "LBUTTONUP"},       {WM_LBUTTONDBLCLK, "LBUTTONDBLCLK"},
-        {WM_RBUTTONDOWN, "RBUTTONDOWN"},   {WM_RBUTTONUP, "RBUTTONUP"},       {WM_RBUTTONDBLCLK, "RBUTTONDBLCLK"},
-        {WM_MOUSEWHEEL, "MOUSEWHEEL"},     {WM_SETFOCUS, "SETFOCUS"},         {WM_KILLFOCUS, "KILLFOCUS"},
-        {WM_KEYDOWN, "KEYDOWN"},           {WM_KEYUP, "KEYUP"},               {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"},
-        {WM_SYSCOMMAND, "SYSCOMMAND"},     {WM_SIZE, "SIZE"},                 {WM_MOVE, "MOVE"},
-        {ToMessage(ControlMessage::ClickReleased), "CLICKRELEASED"},
-        {ToMessage(ControlMessage::FormResized), "FORMRESIZED"},
-        {ToMessage(ControlMessage::FormMoved), "FORMMOVED"},
-    };
-    const auto found = names.find(message);
-    return found != names.end() ? found->second : std::to_string(message);
+// The rest of a mouse event's list [source, x, y, modifiers] in one value.
+constexpr LPARAM Mouse(int x, int y, int modifiers) {
+    return static_cast<LPARAM>((x & 0xFFF) | (y & 0xFFF) << 12 | (modifiers & 7) << 24);
+}
+// The rest of a Resized or Moved list [window, first, second].
+constexpr LPARAM Pair(int first, int second) {
+    return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(first, second)));
 }
 
-inline std::string ValueName(std::int32_t value) {
-    if (namedWindow != nullptr && value == static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(namedWindow)))
-        return "W";
-    return std::to_string(value);
+inline WPARAM Source(HWND window) {
+    return static_cast<WPARAM>(reinterpret_cast<std::uintptr_t>(window));
 }
 
-// A windowless control that adds what reaches it to the timeline and answers a chosen value
-// (1, "go on", unless set otherwise for a message).
+// Control `id` got the message.
+constexpr SequenceEntry Got(int id, UINT message) {
+    return {message, kCheckWParam, static_cast<WPARAM>(id)};
+}
+// The event was raised for the source with the rest of its list; Click without one.
+inline SequenceEntry Raised(UserEvent event, WPARAM source, LPARAM rest) {
+    return {kEventBase + static_cast<UINT>(event), kCheckWParam | kCheckLParam, source, rest};
+}
+inline SequenceEntry Raised(UserEvent event, WPARAM source) {
+    return {kEventBase + static_cast<UINT>(event), kCheckWParam, source};
+}
+// The attached window's own procedure got the message (with that wParam when given).
+constexpr SequenceEntry Own(UINT message) {
+    return {kOwnBase + message};
+}
+constexpr SequenceEntry Own(UINT message, WPARAM wParam) {
+    return {kOwnBase + message, kCheckWParam, wParam};
+}
+
+// Nothing at all was recorded.
+inline constexpr std::span<const SequenceEntry> kNothing{};
+
+// A windowless control that records what reaches it and answers a chosen value (1, "go on",
+// unless set otherwise for a message). Moves are kept out of the sequence unless asked for; a
+// quiet control records nothing there. Everything stays in `received`.
 class RecordingControl : public SkinElement {
 public:
     struct Received {
@@ -65,16 +80,16 @@ public:
 
     LRESULT HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
         received.push_back({message, wParam, lParam});
-        if (recorded(message)) timeline.push_back(std::to_string(GetId()) + ":" + MessageName(message));
+        if (!quiet && (message != WM_MOUSEMOVE || recordMoves))
+            recorder.Record(message, static_cast<WPARAM>(GetId()), lParam);
         const auto answer = answers.find(message);
         return answer != answers.end() ? answer->second : 1;
     }
-    // Messages left out of the timeline (all kept in `received`).
-    bool recorded(UINT message) const { return message != WM_MOUSEMOVE || recordMoves; }
 
     std::vector<Received> received;
     std::map<UINT, LRESULT> answers;
     bool recordMoves = false;
+    bool quiet = false;
 };
 
 // Where and how a test control sits in its form.
@@ -121,54 +136,24 @@ inline std::array<std::int32_t, 17> eventAnswers = [] {
     return answers;
 }();
 
-inline const char* EventName(UserEvent event) {
-    switch (event) {
-    case UserEvent::LeftDown: return "LeftDown";
-    case UserEvent::LeftUp: return "LeftUp";
-    case UserEvent::RightDown: return "RightDown";
-    case UserEvent::RightUp: return "RightUp";
-    case UserEvent::Click: return "Click";
-    case UserEvent::LeftDoubleClick: return "LeftDoubleClick";
-    case UserEvent::RightDoubleClick: return "RightDoubleClick";
-    case UserEvent::MouseEnter: return "MouseEnter";
-    case UserEvent::MouseLeave: return "MouseLeave";
-    case UserEvent::KeyDown: return "KeyDown";
-    case UserEvent::KeyUp: return "KeyUp";
-    case UserEvent::Resized: return "Resized";
-    case UserEvent::Moved: return "Moved";
-    case UserEvent::GotFocus: return "GotFocus";
-    case UserEvent::LostFocus: return "LostFocus";
-    case UserEvent::Destroyed: return "Destroyed";
-    }
-    return "?";
-}
-
-inline std::int32_t RecordEvent(UserEvent event, std::initializer_list<std::int32_t> values) {
-    std::string step = EventName(event);
-    step += "[";
-    bool first = true;
-    for (std::int32_t value : values) {
-        if (!first) step += ",";
-        step += ValueName(value);
-        first = false;
-    }
-    timeline.push_back(step + "]");
+inline std::int32_t RecordEvent(UserEvent event, std::int32_t source, LPARAM rest) {
+    recorder.Record(kEventBase + static_cast<UINT>(event), static_cast<WPARAM>(static_cast<std::uint32_t>(source)), rest);
     return eventAnswers[static_cast<std::size_t>(event)];
 }
 
-// Subroutines of each list length: mouse events take four integers, Click one, Resized and Moved
-// three.
+// Subroutines of each list length: mouse events take four integers, Click one, Resized, Moved
+// and the key events three.
 template <UserEvent E>
 std::int32_t __stdcall MouseEvent(std::int32_t source, std::int32_t x, std::int32_t y, std::int32_t keys) {
-    return RecordEvent(E, {source, x, y, keys});
+    return RecordEvent(E, source, Mouse(x, y, keys));
 }
 template <UserEvent E>
 std::int32_t __stdcall OneValueEvent(std::int32_t source) {
-    return RecordEvent(E, {source});
+    return RecordEvent(E, source, 0);
 }
 template <UserEvent E>
 std::int32_t __stdcall ThreeValueEvent(std::int32_t window, std::int32_t first, std::int32_t second) {
-    return RecordEvent(E, {window, first, second});
+    return RecordEvent(E, window, Pair(first, second));
 }
 
 template <class Fn>
@@ -176,7 +161,7 @@ CodeAddress AddressOf(Fn* fn) {
     return reinterpret_cast<CodeAddress>(fn);
 }
 
-// Every mouse button event and Click of the element reach the timeline.
+// Every mouse button event but LeftUp, and Click, of the element reach the sequence.
 inline void RecordMouseEvents(SkinElement& element) {
     element.SetLeftDownHandler(AddressOf(&MouseEvent<UserEvent::LeftDown>));
     element.SetRightDownHandler(AddressOf(&MouseEvent<UserEvent::RightDown>));
@@ -186,10 +171,9 @@ inline void RecordMouseEvents(SkinElement& element) {
     element.SetClickHandler(AddressOf(&OneValueEvent<UserEvent::Click>));
 }
 
-// Starts a new timeline; the window's handle reads W in it.
-inline void StartTimeline(HWND window) {
-    timeline.clear();
-    namedWindow = window;
+// A new sequence, every subroutine answering 1 again.
+inline void StartSequence() {
+    recorder.Clear();
     eventAnswers.fill(1);
 }
 

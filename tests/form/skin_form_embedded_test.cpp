@@ -63,7 +63,7 @@ struct EmbeddedPair {
 };
 
 TEST(SkinFormEmbedded, AFormInAPlainHostComposesOverTheHostsBackground) {
-    const int baseline = LiveSurfaceCount();
+    const LiveResources before;
     {
         EmbeddedPair opaque(/*layered=*/0, 255);
         EXPECT_EQ(ReadWindowProperty(opaque.child, kEmbeddedFormProperty), 1);
@@ -77,7 +77,7 @@ TEST(SkinFormEmbedded, AFormInAPlainHostComposesOverTheHostsBackground) {
         EmbeddedPair half(/*layered=*/0, 128);
         EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(half.embedded.GetPixelAt(10, 10)), 0x80007F, 3));
     }
-    EXPECT_EQ(LiveSurfaceCount(), baseline);
+    before.ExpectUnchanged();
 }
 
 TEST(SkinFormEmbedded, AFormObjectLeftSettingUpByAnEarlierWindowStillPaintsEmbedded) {
@@ -165,7 +165,7 @@ TEST(SkinFormEmbedded, TearingDownTheEmbeddedFormTakesItOffTheHostsList) {
 }
 
 TEST(SkinFormEmbedded, DestroyingTheHostTakesItsEmbeddedFormsDown) {
-    const int baseline = LiveSurfaceCount();
+    const LiveResources before;
     for (const int layered : {0, 1}) {
         SCOPED_TRACE(layered ? "layered host" : "plain host");
         EmbeddedPair pair(layered, 255);
@@ -181,7 +181,7 @@ TEST(SkinFormEmbedded, DestroyingTheHostTakesItsEmbeddedFormsDown) {
         EXPECT_EQ(formRegistry.Record(hostIndex).embeddedForms.Size(), 0);
         EXPECT_TRUE(IsThunkReleased(entry));
     }
-    EXPECT_EQ(LiveSurfaceCount(), baseline);
+    before.ExpectUnchanged();
 }
 
 TEST(SkinFormEmbedded, TheFormIsListedByItsTopLevelWindowNotByThatWindowsOwner) {

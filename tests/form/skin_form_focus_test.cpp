@@ -9,6 +9,7 @@
 #include <atomic>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
@@ -24,18 +25,21 @@ using namespace input_test;
 
 // A visible form with recording controls; the window goes before the controls.
 struct FocusForm {
+    LiveResources before;
     std::deque<RecordingControl> controls;
     FormWindow f{FormCreateOptions{.x = 40, .y = 40, .width = 300, .height = 200}};
 
     FocusForm() {
         PumpFor(50);
-        StartTimeline(f.window);
+        StartSequence();
         f.form.SetKeyUpHandler(AddressOf(&ThreeValueEvent<UserEvent::KeyUp>));
     }
     ~FocusForm() {
         if (IsWindow(f.window)) DestroyWindow(f.window);
-        namedWindow = nullptr;
+        before.ExpectUnchanged();
     }
+    // The KeyUp event of a Tab with the modifiers held.
+    SequenceEntry TabUp(int modifiers) const { return Raised(UserEvent::KeyUp, Source(f.window), Pair(VK_TAB, modifiers)); }
     int Add(const ControlSpec& spec) {
         RecordingControl& control = controls.emplace_back();
         return RegisterControl(f.window, control, spec);
@@ -58,35 +62,39 @@ TEST(SkinFormFocus, TabAndShiftTabWalkTheFocusableVisibleEnabledControlsInIdOrde
     t.Add({.rect = Cell(2), .focusable = 1, .disabled = 1});
     t.Add({.rect = Cell(3), .focusable = 1});
 
+    // Each Tab: the KeyUp event, the focus moving, then the key-up to the newly focused control.
     const struct {
+        const char* name;
         int modifiers;
-        Steps expected;
+        std::vector<SequenceEntry> expected;
     } rows[] = {
-        {0, {"KeyUp[W,9,0]", "1:SETFOCUS", "1:KEYUP"}},                  // nothing focused: the first
-        {0, {"KeyUp[W,9,0]", "1:KILLFOCUS", "4:SETFOCUS", "4:KEYUP"}},   // hidden 2 and disabled 3 skipped
-        {0, {"KeyUp[W,9,0]", "4:KILLFOCUS", "1:SETFOCUS", "1:KEYUP"}},   // wraps to the first
-        {2, {"KeyUp[W,9,2]", "1:KILLFOCUS", "4:SETFOCUS", "4:KEYUP"}},   // Shift+Tab wraps to the last
-        {2, {"KeyUp[W,9,2]", "4:KILLFOCUS", "1:SETFOCUS", "1:KEYUP"}},
+        {"nothing focused: the first", 0, {t.TabUp(0), Got(1, WM_SETFOCUS), Got(1, WM_KEYUP)}},
+        {"hidden 2 and disabled 3 skipped", 0,
+         {t.TabUp(0), Got(1, WM_KILLFOCUS), Got(4, WM_SETFOCUS), Got(4, WM_KEYUP)}},
+        {"wraps to the first", 0, {t.TabUp(0), Got(4, WM_KILLFOCUS), Got(1, WM_SETFOCUS), Got(1, WM_KEYUP)}},
+        {"Shift+Tab wraps to the last", 2,
+         {t.TabUp(2), Got(1, WM_KILLFOCUS), Got(4, WM_SETFOCUS), Got(4, WM_KEYUP)}},
+        {"Shift+Tab back to the first", 2,
+         {t.TabUp(2), Got(4, WM_KILLFOCUS), Got(1, WM_SETFOCUS), Got(1, WM_KEYUP)}},
     };
-    int step = 0;
     for (const auto& row : rows) {
-        SCOPED_TRACE(step++);
-        timeline.clear();
+        recorder.Clear();
         t.Tab(row.modifiers);
-        EXPECT_EQ(timeline, row.expected);
+        EXPECT_SEQUENCE(recorder, row.expected, row.name);
     }
     EXPECT_EQ(t.f.form.GetFocusedId(), 1);
 
     // Shift+Tab with nothing focused starts from the last.
-    SendMessageA(t.f.window, kWriteFocusedIdMessage, 0, 0);
+    SendMessageA(t.f.window, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     t.Tab(2);
     EXPECT_EQ(t.f.form.GetFocusedId(), 4);
 
     // A KeyUp subroutine answering 0 keeps the focus where it is.
     eventAnswers[static_cast<std::size_t>(UserEvent::KeyUp)] = 0;
-    timeline.clear();
+    recorder.Clear();
     t.Tab();
-    EXPECT_EQ(timeline, (Steps{"KeyUp[W,9,0]"}));
+    const SequenceEntry consumed[] = {t.TabUp(0)};
+    EXPECT_SEQUENCE(recorder, consumed, "a KeyUp subroutine answering 0");
     EXPECT_EQ(t.f.form.GetFocusedId(), 4);
 }
 
@@ -99,10 +107,11 @@ TEST(SkinFormFocus, TabSkipsControlsOfADisabledContainerAndControlsThatTakeNoFoc
     t.Tab();
     EXPECT_EQ(t.f.form.GetFocusedId(), free);
     // The wrap-around target lies in the disabled container: refused, the focus stays.
-    timeline.clear();
+    recorder.Clear();
     t.Tab();
     EXPECT_EQ(t.f.form.GetFocusedId(), free);
-    EXPECT_EQ(timeline, (Steps{"KeyUp[W,9,0]", "3:KEYUP"}));
+    const SequenceEntry stays[] = {t.TabUp(0), Got(free, WM_KEYUP)};
+    EXPECT_SEQUENCE(recorder, stays, "the wrap-around target refused");
 }
 
 TEST(SkinFormFocus, AFormWithoutFocusableControlsIgnoresTab) {
@@ -112,7 +121,8 @@ TEST(SkinFormFocus, AFormWithoutFocusableControlsIgnoresTab) {
     t.Tab();
     t.Tab(2);
     EXPECT_EQ(t.f.form.GetFocusedId(), 0);
-    EXPECT_EQ(timeline, (Steps{"KeyUp[W,9,0]", "KeyUp[W,9,2]"}));
+    const SequenceEntry keysOnly[] = {t.TabUp(0), t.TabUp(2)};
+    EXPECT_SEQUENCE(recorder, keysOnly, "no focusable control");
 }
 
 TEST(SkinFormFocus, FocusControlTakesOnlyControlsThatCanHoldTheFocus) {
@@ -124,21 +134,23 @@ TEST(SkinFormFocus, FocusControlTakesOnlyControlsThatCanHoldTheFocus) {
     t.Add({.rect = Cell(4), .focusable = 1, .visible = 0});
     HWND w = t.f.window;
 
-    EXPECT_EQ(SendMessageA(w, kFocusControlMessage, 1, 0), 1);
-    EXPECT_EQ(SendMessageA(w, kFocusControlMessage, 2, 0), 1);
+    EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::FocusControl), 1, 0), 1);
+    EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::FocusControl), 2, 0), 1);
     // Already focused: told again, nobody loses it.
     EXPECT_EQ(t.f.form.FocusControl(2), 1);
-    EXPECT_EQ(timeline, (Steps{"1:SETFOCUS", "1:KILLFOCUS", "2:SETFOCUS", "2:SETFOCUS"}));
+    const SequenceEntry notices[] = {Got(1, WM_SETFOCUS), Got(1, WM_KILLFOCUS), Got(2, WM_SETFOCUS),
+                                     Got(2, WM_SETFOCUS)};
+    EXPECT_SEQUENCE(recorder, notices, "focus moved, then given again");
     EXPECT_EQ(t.f.form.IsFocused(2), 1);
     EXPECT_EQ(t.f.form.IsFocused(1), 0);
 
-    timeline.clear();
+    recorder.Clear();
     for (const int refused : {0, 3, 4, 5, 6, -1}) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(SendMessageA(w, kFocusControlMessage, static_cast<WPARAM>(refused), 0), 0);
+        EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::FocusControl), static_cast<WPARAM>(refused), 0), 0);
     }
-    EXPECT_EQ(SendMessageA(w, kGetFocusedIdMessage, 0, 0), 2);
-    EXPECT_EQ(timeline, Steps{});
+    EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::GetFocusedId), 0, 0), 2);
+    EXPECT_SEQUENCE(recorder, kNothing, "refusals");
     // A WM_SETFOCUS from FocusControl carries wParam 0.
     EXPECT_EQ(t.controls[1].received.back().wParam, 0u);
 }
@@ -166,18 +178,18 @@ TEST(SkinFormFocus, TheFocusedIdIsReadAndWrittenByMessageAlsoFromAnotherThread) 
     FocusForm t;
     for (int n = 0; n < 4; ++n) t.Add({.rect = Cell(n), .focusable = 1});
     HWND w = t.f.window;
-    EXPECT_EQ(SendMessageA(w, kReadFocusedIdMessage, 0, 0), 0);
-    SendMessageA(w, kWriteFocusedIdMessage, 3, 0);
-    EXPECT_EQ(SendMessageA(w, kReadFocusedIdMessage, 0, 0), 3);
-    EXPECT_EQ(SendMessageA(w, kGetFocusedIdMessage, 0, 0), 3);
-    EXPECT_EQ(timeline, Steps{});   // writing the id tells nobody
+    EXPECT_EQ(SendMessageA(w, ToMessage(FormMessage::ReadFocusedId), 0, 0), 0);
+    SendMessageA(w, ToMessage(FormMessage::WriteFocusedId), 3, 0);
+    EXPECT_EQ(SendMessageA(w, ToMessage(FormMessage::ReadFocusedId), 0, 0), 3);
+    EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::GetFocusedId), 0, 0), 3);
+    EXPECT_SEQUENCE(recorder, kNothing, "writing the id tells nobody");
 
     std::atomic<bool> done{false};
     LRESULT readByMessage = -1;
     int readByCall = -1;
     int focusedByCall = -1;
     std::thread worker([&] {
-        readByMessage = CallFormProc(w, kReadFocusedIdMessage, 0, 0);
+        readByMessage = CallFormProc(w, ToMessage(FormMessage::ReadFocusedId), 0, 0);
         readByCall = t.f.form.GetFocusedId();
         focusedByCall = t.f.form.FocusControl(2);
         done = true;
@@ -187,8 +199,9 @@ TEST(SkinFormFocus, TheFocusedIdIsReadAndWrittenByMessageAlsoFromAnotherThread) 
     EXPECT_EQ(readByMessage, 3);
     EXPECT_EQ(readByCall, 3);
     EXPECT_EQ(focusedByCall, 1);
-    EXPECT_EQ(timeline, (Steps{"3:KILLFOCUS", "2:SETFOCUS"}));
-    EXPECT_EQ(SendMessageA(w, kReadFocusedIdMessage, 0, 0), 2);
+    const SequenceEntry moved[] = {Got(3, WM_KILLFOCUS), Got(2, WM_SETFOCUS)};
+    EXPECT_SEQUENCE(recorder, moved, "focused from another thread");
+    EXPECT_EQ(SendMessageA(w, ToMessage(FormMessage::ReadFocusedId), 0, 0), 2);
 }
 
 TEST(SkinFormFocus, AFocusedControlThatGoesAwayOrIsDisabledGivesTheFocusUp) {
@@ -198,9 +211,9 @@ TEST(SkinFormFocus, AFocusedControlThatGoesAwayOrIsDisabledGivesTheFocusUp) {
     HWND w = t.f.window;
     t.f.form.FocusControl(1);
     t.Slot(1).disabled = 1;
-    timeline.clear();
+    recorder.Clear();
     SendMessageA(w, WM_KEYDOWN, 'A', 0);
-    EXPECT_EQ(timeline, Steps{});
+    EXPECT_SEQUENCE(recorder, kNothing, "a key for a disabled control");
     EXPECT_EQ(t.f.form.GetFocusedId(), 0);
 
     t.f.form.FocusControl(2);
@@ -211,10 +224,10 @@ TEST(SkinFormFocus, AFocusedControlThatGoesAwayOrIsDisabledGivesTheFocusUp) {
     SendMessageA(w, WM_CHAR, 'x', 0);
     SendMessageA(w, WM_KILLFOCUS, 0, 0);
     EXPECT_TRUE(t.controls[1].received.empty());
-    EXPECT_EQ(SendMessageA(w, kGetFocusedIdMessage, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::GetFocusedId), 0, 0), 0);
     // Tab goes on after its place.
     t.Slot(1).disabled = 0;
-    SendMessageA(w, kWriteFocusedIdMessage, 2, 0);
+    SendMessageA(w, ToMessage(FormMessage::WriteFocusedId), 2, 0);
     t.Tab();
     EXPECT_EQ(t.f.form.GetFocusedId(), 1);
 }

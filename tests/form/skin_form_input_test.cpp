@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <deque>
 #include <string>
 #include <thread>
@@ -28,12 +27,17 @@ namespace {
 using namespace form_test;
 using namespace input_test;
 
-// The attached window's own procedure swallows the system's move and size requests, so a test
-// sees what the form asked for without running the system's modal loops.
+// The attached window whose own procedure the sequence watches.
+HWND watchedWindow = nullptr;
+// Button messages that reach the own procedure are recorded unless a test looks only at what the
+// form asks the system for.
+bool recordOwnButtons = true;
+// The own procedure swallows the system's move and size requests, so a test sees what the form
+// asked for without running the system's modal loops.
 bool swallowSizeMove = true;
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool named = window == namedWindow && namedWindow != nullptr;
+    const bool watched = window == watchedWindow && watchedWindow != nullptr;
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -41,17 +45,15 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-        if (named) timeline.push_back("own:" + MessageName(message));
+        if (watched && recordOwnButtons) recorder.Record(kOwnBase + message, wParam);
         break;
     case WM_NCLBUTTONDOWN:
-        if (named) timeline.push_back("own:NCLBUTTONDOWN " + std::to_string(wParam));
+        if (watched) recorder.Record(kOwnBase + message, wParam);
         if (swallowSizeMove) return 0;
         break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_SIZE || (wParam & 0xFFF0) == SC_MOVE) {
-            char text[32];
-            std::snprintf(text, sizeof text, "own:SYSCOMMAND %X", static_cast<unsigned>(wParam));
-            if (named) timeline.push_back(text);
+            if (watched) recorder.Record(kOwnBase + message, wParam);
             if (swallowSizeMove) return 0;
         }
         break;
@@ -80,25 +82,36 @@ FormAttachOptions InstallerOptions() {
 }
 
 // A visible top-level window made a form by attaching, with its test controls; the window goes
-// first, the controls after it.
+// first, the controls after it. When the last of a test's forms goes, everything the layer made
+// for them is gone too.
+int attachedForms = 0;
 struct AttachedForm {
+    LiveResources before;
     std::deque<RecordingControl> controls;
     SkinForm form;
     HWND window = nullptr;
 
     explicit AttachedForm(const FormAttachOptions& options, int x = 60, int y = 60, int width = 744,
                           int height = 454) {
+        ++attachedForms;
         window = CreateWindowExA(0, ProbeClass(), "input", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
         EXPECT_NE(window, nullptr);
         EXPECT_EQ(form.AttachWindow(window, options), window);
         PumpFor(100);
-        StartTimeline(window);
+        Watch();
     }
     ~AttachedForm() {
         if (IsWindow(window)) DestroyWindow(window);
-        namedWindow = nullptr;
+        if (watchedWindow == window) watchedWindow = nullptr;
+        if (--attachedForms == 0) before.ExpectUnchanged();
     }
+    // A new sequence, watching this form's own procedure.
+    void Watch() {
+        StartSequence();
+        watchedWindow = window;
+    }
+    WPARAM W() const { return Source(window); }
     int Add(const ControlSpec& spec) {
         RecordingControl& control = controls.emplace_back();
         return RegisterControl(window, control, spec);
@@ -131,39 +144,48 @@ void AddTableControls(AttachedForm& f) {
     RecordMouseEvents(f.form);
 }
 
+using Sequence = std::vector<SequenceEntry>;
+
 struct ClickRow {
     const char* name;
     int x, y;
     int modifiers;
-    Steps expected;
+    Sequence expected;
 };
 
 TEST(SkinFormMouseInput, ClicksRaiseTheEventsOfTheControlOrTheFormUnderThePoint) {
     AttachedForm f(InstallerOptions());
     AddTableControls(f);
+    const WPARAM W = f.W();
+    // A press and a release at the point, with the modifier keys held.
     const ClickRow rows[] = {
         {"focusable control, Ctrl", 30, 50, 1,
-         {"1:SETFOCUS", "1:LBUTTONDOWN", "LeftDown[1,30,50,1]", "own:LBUTTONDOWN", "1:LBUTTONUP", "1:CLICKRELEASED",
-          "Click[1]", "own:LBUTTONUP"}},
+         {Got(1, WM_SETFOCUS), Got(1, WM_LBUTTONDOWN), Raised(UserEvent::LeftDown, 1, Mouse(30, 50, 1)),
+          Own(WM_LBUTTONDOWN), Got(1, WM_LBUTTONUP), Got(1, ToMessage(ControlMessage::ClickReleased)),
+          Raised(UserEvent::Click, 1), Own(WM_LBUTTONUP)}},
         {"label that takes no focus, Shift", 150, 50, 2,
-         {"2:LBUTTONDOWN", "LeftDown[2,150,50,2]", "own:LBUTTONDOWN", "2:LBUTTONUP", "own:LBUTTONUP"}},
+         {Got(2, WM_LBUTTONDOWN), Raised(UserEvent::LeftDown, 2, Mouse(150, 50, 2)), Own(WM_LBUTTONDOWN),
+          Got(2, WM_LBUTTONUP), Own(WM_LBUTTONUP)}},
         {"the later of two overlapping controls, Alt", 220, 70, 4,
-         {"3:SETFOCUS", "3:LBUTTONDOWN", "LeftDown[3,220,70,4]", "own:LBUTTONDOWN", "3:LBUTTONUP", "3:CLICKRELEASED",
-          "Click[3]", "own:LBUTTONUP"}},
+         {Got(3, WM_SETFOCUS), Got(3, WM_LBUTTONDOWN), Raised(UserEvent::LeftDown, 3, Mouse(220, 70, 4)),
+          Own(WM_LBUTTONDOWN), Got(3, WM_LBUTTONUP), Got(3, ToMessage(ControlMessage::ClickReleased)),
+          Raised(UserEvent::Click, 3), Own(WM_LBUTTONUP)}},
         {"hidden control: the form", 30, 130, 0,
-         {"LeftDown[W,30,130,0]", "own:LBUTTONDOWN", "Click[W]", "own:LBUTTONUP"}},
+         {Raised(UserEvent::LeftDown, W, Mouse(30, 130, 0)), Own(WM_LBUTTONDOWN), Raised(UserEvent::Click, W),
+          Own(WM_LBUTTONUP)}},
         {"disabled control: the form, Ctrl+Shift", 150, 130, 3,
-         {"LeftDown[W,150,130,3]", "own:LBUTTONDOWN", "Click[W]", "own:LBUTTONUP"}},
+         {Raised(UserEvent::LeftDown, W, Mouse(150, 130, 3)), Own(WM_LBUTTONDOWN), Raised(UserEvent::Click, W),
+          Own(WM_LBUTTONUP)}},
         {"background, every modifier", 400, 300, 7,
-         {"LeftDown[W,400,300,7]", "own:LBUTTONDOWN", "Click[W]", "own:LBUTTONUP"}},
+         {Raised(UserEvent::LeftDown, W, Mouse(400, 300, 7)), Own(WM_LBUTTONDOWN), Raised(UserEvent::Click, W),
+          Own(WM_LBUTTONUP)}},
     };
     for (const ClickRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        timeline.clear();
+        recorder.Clear();
         HeldKeys keys(row.modifiers);
         f.Click(row.x, row.y);
-        EXPECT_EQ(timeline, row.expected);
-        EXPECT_EQ(f.form.FocusedId(), 0);   // a completed click gives the focus back
+        EXPECT_SEQUENCE(recorder, row.expected, row.name);
+        EXPECT_EQ(f.form.FocusedId(), 0) << row.name;   // a completed click gives the focus back
     }
     // Nothing reached the hidden and the disabled control.
     EXPECT_TRUE(f.Control(4).received.empty());
@@ -173,77 +195,84 @@ TEST(SkinFormMouseInput, ClicksRaiseTheEventsOfTheControlOrTheFormUnderThePoint)
 TEST(SkinFormMouseInput, AnswerZeroFromASubroutineOrTheControlConsumesTheMessage) {
     AttachedForm f(InstallerOptions());
     AddTableControls(f);
+    const WPARAM W = f.W();
     SetFocus(f.window);
 
     // The control's LeftDown subroutine answers 0: the procedure returns 0 at once.
     eventAnswers[static_cast<std::size_t>(UserEvent::LeftDown)] = 0;
     EXPECT_EQ(f.Send(WM_LBUTTONDOWN, 30, 50, MK_LBUTTON), 0);
-    EXPECT_EQ(timeline, (Steps{"1:SETFOCUS", "1:LBUTTONDOWN", "LeftDown[1,30,50,0]"}));
+    const Sequence consumedByControlEvent = {Got(1, WM_SETFOCUS), Got(1, WM_LBUTTONDOWN),
+                                             Raised(UserEvent::LeftDown, 1, Mouse(30, 50, 0))};
+    EXPECT_SEQUENCE(recorder, consumedByControlEvent, "the control's LeftDown answers 0");
     EXPECT_EQ(GetCapture(), nullptr);   // a consumed press takes no capture
-    timeline.clear();
     // The form's own LeftDown answers 0 too.
+    recorder.Clear();
     f.Send(WM_LBUTTONDOWN, 400, 300, MK_LBUTTON);
-    EXPECT_EQ(timeline, (Steps{"LeftDown[W,400,300,0]"}));
+    const Sequence consumedByFormEvent = {Raised(UserEvent::LeftDown, W, Mouse(400, 300, 0))};
+    EXPECT_SEQUENCE(recorder, consumedByFormEvent, "the form's LeftDown answers 0");
     eventAnswers.fill(1);
     f.Send(WM_LBUTTONUP, 400, 300);
 
-    // The control answers 0 to the press: no subroutine runs and nothing goes on.
-    timeline.clear();
+    // The control answers 0 to the press and to the release: no subroutine runs, nothing goes on.
+    recorder.Clear();
     f.Control(2).answers[WM_LBUTTONDOWN] = 0;
-    EXPECT_EQ(f.Send(WM_LBUTTONDOWN, 150, 50, MK_LBUTTON), 0);
-    EXPECT_EQ(timeline, (Steps{"2:LBUTTONDOWN"}));
     f.Control(2).answers[WM_LBUTTONUP] = 0;
-    timeline.clear();
+    EXPECT_EQ(f.Send(WM_LBUTTONDOWN, 150, 50, MK_LBUTTON), 0);
     EXPECT_EQ(f.Send(WM_LBUTTONUP, 150, 50), 0);
-    EXPECT_EQ(timeline, (Steps{"2:LBUTTONUP"}));
+    const Sequence consumedByControl = {Got(2, WM_LBUTTONDOWN), Got(2, WM_LBUTTONUP)};
+    EXPECT_SEQUENCE(recorder, consumedByControl, "the control answers 0");
 
     // A LeftUp subroutine's answer is the handler's: 0 consumes the release.
     f.form.SetLeftUpHandler(AddressOf(&MouseEvent<UserEvent::LeftUp>));
     eventAnswers[static_cast<std::size_t>(UserEvent::LeftUp)] = 0;
     f.Send(WM_LBUTTONDOWN, 400, 300, MK_LBUTTON);
-    timeline.clear();
+    recorder.Clear();
     EXPECT_EQ(f.Send(WM_LBUTTONUP, 400, 300), 0);
-    EXPECT_EQ(timeline, (Steps{"LeftUp[W,400,300,0]"}));
+    const Sequence consumedRelease = {Raised(UserEvent::LeftUp, W, Mouse(400, 300, 0))};
+    EXPECT_SEQUENCE(recorder, consumedRelease, "the form's LeftUp answers 0");
 }
 
 struct ButtonRow {
     const char* name;
     UINT message;
     int x, y;
-    Steps expected;
+    Sequence expected;
 };
 
 TEST(SkinFormMouseInput, DoubleClicksAndRightButtonsGoToTheControlFirstThenToTheEvent) {
     AttachedForm f(InstallerOptions());
     AddTableControls(f);
+    const WPARAM W = f.W();
     const ButtonRow rows[] = {
         {"double click on a control", WM_LBUTTONDBLCLK, 30, 50,
-         {"1:LBUTTONDBLCLK", "LeftDoubleClick[1,30,50,0]", "own:LBUTTONDBLCLK"}},
-        {"double click on the form", WM_LBUTTONDBLCLK, 400, 300, {"LeftDoubleClick[W,400,300,0]", "own:LBUTTONDBLCLK"}},
-        {"right press on a label", WM_RBUTTONDOWN, 150, 50, {"2:RBUTTONDOWN", "RightDown[2,150,50,0]", "own:RBUTTONDOWN"}},
-        {"right release on the form", WM_RBUTTONUP, 400, 300, {"RightUp[W,400,300,0]", "own:RBUTTONUP"}},
+         {Got(1, WM_LBUTTONDBLCLK), Raised(UserEvent::LeftDoubleClick, 1, Mouse(30, 50, 0)), Own(WM_LBUTTONDBLCLK)}},
+        {"double click on the form", WM_LBUTTONDBLCLK, 400, 300,
+         {Raised(UserEvent::LeftDoubleClick, W, Mouse(400, 300, 0)), Own(WM_LBUTTONDBLCLK)}},
+        {"right press on a label", WM_RBUTTONDOWN, 150, 50,
+         {Got(2, WM_RBUTTONDOWN), Raised(UserEvent::RightDown, 2, Mouse(150, 50, 0)), Own(WM_RBUTTONDOWN)}},
+        {"right release on the form", WM_RBUTTONUP, 400, 300,
+         {Raised(UserEvent::RightUp, W, Mouse(400, 300, 0)), Own(WM_RBUTTONUP)}},
         {"right double click on a control", WM_RBUTTONDBLCLK, 220, 70,
-         {"3:RBUTTONDBLCLK", "RightDoubleClick[3,220,70,0]", "own:RBUTTONDBLCLK"}},
+         {Got(3, WM_RBUTTONDBLCLK), Raised(UserEvent::RightDoubleClick, 3, Mouse(220, 70, 0)), Own(WM_RBUTTONDBLCLK)}},
     };
     for (const ButtonRow& row : rows) {
-        SCOPED_TRACE(row.name);
         f.Send(WM_MOUSEMOVE, row.x, row.y);   // the control under the mouse is the hovered one
-        timeline.clear();
+        recorder.Clear();
         f.Send(row.message, row.x, row.y);
-        EXPECT_EQ(timeline, row.expected);
+        EXPECT_SEQUENCE(recorder, row.expected, row.name);
     }
 
     // A control answering 0 consumes the double click; so does a subroutine answering 0.
     f.Send(WM_MOUSEMOVE, 30, 50);
     f.Control(1).answers[WM_LBUTTONDBLCLK] = 0;
-    timeline.clear();
+    recorder.Clear();
     EXPECT_EQ(f.Send(WM_LBUTTONDBLCLK, 30, 50), 0);
-    EXPECT_EQ(timeline, (Steps{"1:LBUTTONDBLCLK"}));
     f.Send(WM_MOUSEMOVE, 400, 300);
     eventAnswers[static_cast<std::size_t>(UserEvent::RightDown)] = 0;
-    timeline.clear();
     EXPECT_EQ(f.Send(WM_RBUTTONDOWN, 400, 300), 0);
-    EXPECT_EQ(timeline, (Steps{"RightDown[W,400,300,0]"}));
+    const Sequence consumed = {Got(1, WM_LBUTTONDBLCLK), Got(1, WM_MOUSELEAVE),
+                               Raised(UserEvent::RightDown, W, Mouse(400, 300, 0))};
+    EXPECT_SEQUENCE(recorder, consumed, "answers of 0");
 }
 
 TEST(SkinFormMouseInput, AReleaseOverAnotherControlRaisesNoClickAndTheFocusStays) {
@@ -252,17 +281,20 @@ TEST(SkinFormMouseInput, AReleaseOverAnotherControlRaisesNoClickAndTheFocusStays
     f.Send(WM_LBUTTONDOWN, 30, 50, MK_LBUTTON);
     EXPECT_EQ(f.form.FocusedId(), 1);
     f.Send(WM_MOUSEMOVE, 220, 70);
-    timeline.clear();
+    recorder.Clear();
     f.Send(WM_LBUTTONUP, 220, 70);
-    EXPECT_EQ(timeline, (Steps{"3:LBUTTONUP", "own:LBUTTONUP"}));
+    const Sequence elsewhere = {Got(3, WM_LBUTTONUP), Own(WM_LBUTTONUP)};
+    EXPECT_SEQUENCE(recorder, elsewhere, "released over another control");
     EXPECT_EQ(f.form.FocusedId(), 1);
 
     // A control with a LeftUp subroutine never gets a Click from a release.
     f.Control(3).SetLeftUpHandler(AddressOf(&MouseEvent<UserEvent::LeftUp>));
     f.Send(WM_LBUTTONDOWN, 220, 70, MK_LBUTTON);
-    timeline.clear();
+    recorder.Clear();
     f.Send(WM_LBUTTONUP, 220, 70);
-    EXPECT_EQ(timeline, (Steps{"3:LBUTTONUP", "LeftUp[3,220,70,0]", "own:LBUTTONUP"}));
+    const Sequence withLeftUp = {Got(3, WM_LBUTTONUP), Raised(UserEvent::LeftUp, 3, Mouse(220, 70, 0)),
+                                 Own(WM_LBUTTONUP)};
+    EXPECT_SEQUENCE(recorder, withLeftUp, "a control with a LeftUp subroutine");
     EXPECT_EQ(f.form.FocusedId(), 3);
 }
 
@@ -270,21 +302,25 @@ TEST(SkinFormMouseInput, APressMovesTheFocusWithKillAndSetNotices) {
     AttachedForm f(InstallerOptions());
     AddTableControls(f);
     SetFocus(f.window);
-    SendMessageA(f.window, kWriteFocusedIdMessage, 1, 0);
-    timeline.clear();
+    SendMessageA(f.window, ToMessage(FormMessage::WriteFocusedId), 1, 0);
+    recorder.Clear();
     f.Send(WM_LBUTTONDOWN, 220, 70, MK_LBUTTON);
-    EXPECT_EQ(timeline, (Steps{"1:KILLFOCUS", "3:SETFOCUS", "3:LBUTTONDOWN", "LeftDown[3,220,70,0]", "own:LBUTTONDOWN"}));
+    const Sequence moved = {Got(1, WM_KILLFOCUS), Got(3, WM_SETFOCUS), Got(3, WM_LBUTTONDOWN),
+                            Raised(UserEvent::LeftDown, 3, Mouse(220, 70, 0)), Own(WM_LBUTTONDOWN)};
+    EXPECT_SEQUENCE(recorder, moved, "from control 1 to control 3");
     // WM_SETFOCUS of a press carries wParam 1.
     EXPECT_EQ(f.Control(3).received.front().message, static_cast<UINT>(WM_SETFOCUS));
     EXPECT_EQ(f.Control(3).received.front().wParam, 1u);
     f.Send(WM_LBUTTONUP, 220, 70);
 
     // A press while the form window has no keyboard focus starts without a focused control.
-    SendMessageA(f.window, kWriteFocusedIdMessage, 1, 0);
+    SendMessageA(f.window, ToMessage(FormMessage::WriteFocusedId), 1, 0);
     SetFocus(nullptr);
-    timeline.clear();
+    recorder.Clear();
     f.Send(WM_LBUTTONDOWN, 220, 70, MK_LBUTTON);
-    EXPECT_EQ(timeline, (Steps{"3:SETFOCUS", "3:LBUTTONDOWN", "LeftDown[3,220,70,0]", "own:LBUTTONDOWN"}));
+    const Sequence fresh = {Got(3, WM_SETFOCUS), Got(3, WM_LBUTTONDOWN),
+                            Raised(UserEvent::LeftDown, 3, Mouse(220, 70, 0)), Own(WM_LBUTTONDOWN)};
+    EXPECT_SEQUENCE(recorder, fresh, "the form window without the keyboard focus");
     EXPECT_EQ(GetFocus(), f.window);
     f.Send(WM_LBUTTONUP, 220, 70);
 }
@@ -294,30 +330,34 @@ TEST(SkinFormMouseInput, MovesTellTheControlEnteredMovedOverAndLeft) {
     AddTableControls(f);
     f.Control(1).recordMoves = true;
     f.Control(2).recordMoves = true;
+    const auto hovered = [&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0); };
     f.Send(WM_MOUSEMOVE, 30, 50);
     f.Send(WM_MOUSEMOVE, 35, 55);
-    EXPECT_EQ(SendMessageA(f.window, kGetHoveredIdMessage, 0, 0), 1);
+    EXPECT_EQ(hovered(), 1);
     f.Send(WM_MOUSEMOVE, 150, 50);
-    EXPECT_EQ(SendMessageA(f.window, kGetHoveredIdMessage, 0, 0), 2);
+    EXPECT_EQ(hovered(), 2);
     f.Send(WM_MOUSEMOVE, 400, 300);
-    EXPECT_EQ(SendMessageA(f.window, kGetHoveredIdMessage, 0, 0), 0);
+    EXPECT_EQ(hovered(), 0);
     f.Send(WM_MOUSEMOVE, 150, 50);
     SendMessageA(f.window, WM_MOUSELEAVE, 0, 0);
-    EXPECT_EQ(SendMessageA(f.window, kGetHoveredIdMessage, 0, 0), 0);
-    EXPECT_EQ(timeline, (Steps{"1:MOUSEMOVE", "1:MOUSEHOVER", "1:MOUSEMOVE",     // enters 1
-                               "2:MOUSEMOVE", "1:MOUSELEAVE", "2:MOUSEHOVER",     // from 1 to 2
-                               "2:MOUSELEAVE",                                    // to the background
-                               "2:MOUSEMOVE", "2:MOUSEHOVER",                     // back on 2
-                               "2:MOUSELEAVE"}));                                 // the mouse leaves the form
+    EXPECT_EQ(hovered(), 0);
+    // Moves over 1, on to 2, off to the background, back on 2, and out of the form.
+    const Sequence notices = {
+        {WM_MOUSEMOVE, kCheckWParam | kCheckLParam, 1, Point(30, 50)}, Got(1, WM_MOUSEHOVER),
+        {WM_MOUSEMOVE, kCheckWParam | kCheckLParam, 1, Point(35, 55)},
+        Got(2, WM_MOUSEMOVE), Got(1, WM_MOUSELEAVE), Got(2, WM_MOUSEHOVER),
+        Got(2, WM_MOUSELEAVE),
+        Got(2, WM_MOUSEMOVE), Got(2, WM_MOUSEHOVER),
+        Got(2, WM_MOUSELEAVE),
+    };
+    EXPECT_SEQUENCE(recorder, notices, "hover notices");
 
-    // The control's move notices carry the position; a control that is not effectively visible
-    // gets the hover notice but no moves.
-    EXPECT_EQ(f.Control(1).received[0].lParam, Point(30, 50));
-    timeline.clear();
+    // A control that is not effectively visible is no longer under the mouse.
+    recorder.Clear();
     formRegistry.Find(f.window)->controls(2)->visible = 0;
     f.Send(WM_MOUSEMOVE, 400, 300);
-    f.Send(WM_MOUSEMOVE, 150, 50);   // no longer under the mouse: ControlAtPoint skips it
-    EXPECT_EQ(timeline, Steps{});
+    f.Send(WM_MOUSEMOVE, 150, 50);
+    EXPECT_SEQUENCE(recorder, kNothing, "a control that is not visible");
 }
 
 TEST(SkinFormMouseInput, TheControlHoldingTheMouseGetsItsMessagesUntilItGoes) {
@@ -331,30 +371,32 @@ TEST(SkinFormMouseInput, TheControlHoldingTheMouseGetsItsMessagesUntilItGoes) {
     f.Send(WM_LBUTTONDOWN, 400, 300, MK_LBUTTON);
     f.Send(WM_MOUSEWHEEL, 400, 300, MAKEWPARAM(0, WHEEL_DELTA));
     f.Send(WM_LBUTTONUP, 400, 300);
-    EXPECT_EQ(SendMessageA(f.window, kGetHoveredIdMessage, 0, 0), 0);   // not looked up while held
-    EXPECT_EQ(timeline, (Steps{"2:MOUSEMOVE", "LeftDown[2,400,300,0]", "2:LBUTTONDOWN", "own:LBUTTONDOWN",
-                               "2:MOUSEWHEEL", "2:LBUTTONUP", "Click[2]", "own:LBUTTONUP"}));
+    EXPECT_EQ(SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0), 0);
+    const Sequence held = {Got(2, WM_MOUSEMOVE), Raised(UserEvent::LeftDown, 2, Mouse(400, 300, 0)),
+                           Got(2, WM_LBUTTONDOWN), Own(WM_LBUTTONDOWN), Got(2, WM_MOUSEWHEEL),
+                           Got(2, WM_LBUTTONUP), Raised(UserEvent::Click, 2), Own(WM_LBUTTONUP)};
+    EXPECT_SEQUENCE(recorder, held, "the holder gets everything");
 
     // The holder goes away: its slot is freed. Nothing more is delivered to it, and it lets go.
     record.controls(2)->free = 1;
     record.controls(2)->id = 0;
     f.Control(2).received.clear();
-    timeline.clear();
+    recorder.Clear();
     f.Send(WM_MOUSEMOVE, 30, 50);
     f.Send(WM_MOUSEWHEEL, 30, 50, MAKEWPARAM(0, WHEEL_DELTA));
     SendMessageA(f.window, WM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(f.Control(2).received.empty());
     EXPECT_EQ(record.mouseHolder, 0);
-    EXPECT_EQ(timeline, (Steps{"1:MOUSEHOVER", "1:MOUSEWHEEL", "1:MOUSELEAVE"}));
+    const Sequence afterwards = {Got(1, WM_MOUSEHOVER), Got(1, WM_MOUSEWHEEL), Got(1, WM_MOUSELEAVE)};
+    EXPECT_SEQUENCE(recorder, afterwards, "after the holder went");
 }
 
 TEST(SkinFormMouseInput, AWheelWithoutHolderOrHoveredControlReachesNoControl) {
     AttachedForm f(InstallerOptions());
     AddTableControls(f);
     f.Send(WM_MOUSEMOVE, 400, 300);
-    timeline.clear();
     f.Send(WM_MOUSEWHEEL, 400, 300, MAKEWPARAM(0, WHEEL_DELTA));
-    EXPECT_EQ(timeline, Steps{});
+    EXPECT_SEQUENCE(recorder, kNothing, "a wheel over the background");
     for (RecordingControl& control : f.controls) EXPECT_TRUE(control.received.empty());
 }
 
@@ -371,18 +413,18 @@ TEST(SkinFormMouseInput, APressHoldsTheCaptureUntilReleaseCancelModeOrAnotherWin
     SendMessageA(f.window, WM_CANCELMODE, 0, 0);
     EXPECT_EQ(GetCapture(), nullptr);
     // No drag starts from a press that was cancelled.
-    timeline.clear();
+    recorder.Clear();
     f.Send(WM_MOUSEMOVE, 410, 310, MK_LBUTTON);
-    EXPECT_EQ(timeline, Steps{});
+    EXPECT_SEQUENCE(recorder, kNothing, "a move after cancel mode");
 
     // Another window takes the capture: the press is over for the form.
     f.Send(WM_LBUTTONDOWN, 400, 300, MK_LBUTTON);
     HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
                                  nullptr);
     SetCapture(other);
-    timeline.clear();
+    recorder.Clear();
     f.Send(WM_MOUSEMOVE, 410, 310, MK_LBUTTON);
-    EXPECT_EQ(timeline, Steps{});
+    EXPECT_SEQUENCE(recorder, kNothing, "a move after the capture went elsewhere");
     ReleaseCapture();
     DestroyWindow(other);
 }
@@ -419,11 +461,17 @@ TEST(SkinFormMouseInput, BorderZonesFollowTheEdgeBandsOfTheClientArea) {
     EXPECT_EQ(f.form.HitTestBorder(f.window, Point(3, 200)), static_cast<int>(BorderZone::OverControl));
 }
 
+// What the form asks the system for: sizing at an edge, or a drag by the caption.
+constexpr SequenceEntry SizeAt(WPARAM command) {
+    return Own(WM_SYSCOMMAND, command);
+}
+constexpr SequenceEntry kDrag = Own(WM_NCLBUTTONDOWN, HTCAPTION);
+
 struct DragRow {
     const char* name;
     int x, y;
-    const char* resizable;   // what a resizable form asks the system for
-    const char* installer;   // what the installer's form asks for
+    Sequence resizable;   // what a resizable form asks for
+    Sequence installer;   // what the installer's form asks for
 };
 
 TEST(SkinFormMouseInput, PressAndMoveSizesAResizableFormAtEachEdgeAndDragsTheInstallersForm) {
@@ -431,39 +479,39 @@ TEST(SkinFormMouseInput, PressAndMoveSizesAResizableFormAtEachEdgeAndDragsTheIns
     resizableOptions.resizable = 1;
     AttachedForm resizable(resizableOptions);
     AttachedForm installer(InstallerOptions(), 100, 100);
-    // The install button and a label of the installer's window.
+    // The install button and a label of the installer's window; only the requests are recorded.
     for (AttachedForm* f : {&resizable, &installer}) {
         f->Add({.rect = {246, 320, 499, 382}, .focusable = 1});
         f->Add({.rect = {120, 280, 620, 310}});
+        for (RecordingControl& control : f->controls) control.quiet = true;
     }
+    recordOwnButtons = false;
     // Layered with a border: the band is the frame inset, 3 pixels.
     const DragRow rows[] = {
-        {"left edge", 1, 200, "own:SYSCOMMAND F001", "own:NCLBUTTONDOWN 2"},
-        {"right edge", 742, 200, "own:SYSCOMMAND F002", "own:NCLBUTTONDOWN 2"},
-        {"top edge", 200, 1, "own:SYSCOMMAND F003", "own:NCLBUTTONDOWN 2"},
-        {"bottom edge", 200, 450, "own:SYSCOMMAND F006", "own:NCLBUTTONDOWN 2"},
-        {"top-left corner", 3, 3, "own:SYSCOMMAND F004", "own:NCLBUTTONDOWN 2"},
-        {"top-right corner", 740, 3, "own:SYSCOMMAND F005", "own:NCLBUTTONDOWN 2"},
-        {"bottom-left corner", 3, 450, "own:SYSCOMMAND F007", "own:NCLBUTTONDOWN 2"},
-        {"bottom-right corner", 740, 450, "own:SYSCOMMAND F008", "own:NCLBUTTONDOWN 2"},
-        {"background", 300, 200, "own:NCLBUTTONDOWN 2", "own:NCLBUTTONDOWN 2"},
-        {"label", 400, 290, "own:NCLBUTTONDOWN 2", "own:NCLBUTTONDOWN 2"},
-        {"install button", 300, 350, nullptr, nullptr},
+        {"left edge", 1, 200, {SizeAt(0xF001)}, {kDrag}},
+        {"right edge", 742, 200, {SizeAt(0xF002)}, {kDrag}},
+        {"top edge", 200, 1, {SizeAt(0xF003)}, {kDrag}},
+        {"bottom edge", 200, 450, {SizeAt(0xF006)}, {kDrag}},
+        {"top-left corner", 3, 3, {SizeAt(0xF004)}, {kDrag}},
+        {"top-right corner", 740, 3, {SizeAt(0xF005)}, {kDrag}},
+        {"bottom-left corner", 3, 450, {SizeAt(0xF007)}, {kDrag}},
+        {"bottom-right corner", 740, 450, {SizeAt(0xF008)}, {kDrag}},
+        {"background", 300, 200, {kDrag}, {kDrag}},
+        {"label", 400, 290, {kDrag}, {kDrag}},
+        {"install button", 300, 350, {}, {}},
     };
     for (const DragRow& row : rows) {
         for (AttachedForm* f : {&resizable, &installer}) {
-            const char* expected = f == &resizable ? row.resizable : row.installer;
-            SCOPED_TRACE(std::string(row.name) + (f == &resizable ? " of the resizable form" : " of the installer's"));
-            StartTimeline(f->window);
+            const bool sizes = f == &resizable;
+            f->Watch();
             f->Send(WM_LBUTTONDOWN, row.x, row.y, MK_LBUTTON);
             f->Send(WM_MOUSEMOVE, row.x, row.y, MK_LBUTTON);
             f->Send(WM_LBUTTONUP, row.x, row.y);
-            Steps asked;
-            for (const std::string& step : timeline)
-                if (step.rfind("own:NC", 0) == 0 || step.rfind("own:SYS", 0) == 0) asked.push_back(step);
-            EXPECT_EQ(asked, expected != nullptr ? Steps{expected} : Steps{});
+            EXPECT_SEQUENCE(recorder, sizes ? row.resizable : row.installer,
+                            (std::string(row.name) + (sizes ? " of the resizable form" : " of the installer's")).c_str());
         }
     }
+    recordOwnButtons = true;
 }
 
 TEST(SkinFormMouseInput, AMaximizedOrUnmovableFormStartsNothing) {
@@ -474,14 +522,15 @@ TEST(SkinFormMouseInput, AMaximizedOrUnmovableFormStartsNothing) {
     options.resizable = 0;
     options.movable = 0;
     AttachedForm fixed(options, 100, 100);
+    const Sequence pressesOnly = {Own(WM_LBUTTONDOWN), Own(WM_LBUTTONUP), Own(WM_LBUTTONDOWN), Own(WM_LBUTTONUP)};
     for (AttachedForm* f : {&maximized, &fixed}) {
-        StartTimeline(f->window);
+        f->Watch();
         for (const POINT p : {POINT{1, 200}, POINT{300, 200}}) {
             f->Send(WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
             f->Send(WM_MOUSEMOVE, p.x + 1, p.y, MK_LBUTTON);
             f->Send(WM_LBUTTONUP, p.x + 1, p.y);
         }
-        EXPECT_EQ(timeline, (Steps{"own:LBUTTONDOWN", "own:LBUTTONUP", "own:LBUTTONDOWN", "own:LBUTTONUP"}));
+        EXPECT_SEQUENCE(recorder, pressesOnly, f == &maximized ? "maximized" : "neither movable nor resizable");
     }
 }
 
@@ -588,15 +637,15 @@ TEST(SkinFormMouseInput, RealMouseMovesSetTheHoveredControl) {
     SetForegroundWindow(f.window);
     PumpFor(100);
     MouseInput(100 + 300, 100 + 200, 0);
-    PumpMessagesUntil([&] { return SendMessageA(f.window, kGetHoveredIdMessage, 0, 0) == 0 &&
+    PumpMessagesUntil([&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == 0 &&
                                    f.form.HoveredId() == 0; }, 2000);
     MouseInput(100 + 300, 100 + 350, 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return SendMessageA(f.window, kGetHoveredIdMessage, 0, 0) == button; }, 5000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == button; }, 5000));
     bool hovered = false;
     for (const auto& r : f.Control(button).received) hovered = hovered || r.message == WM_MOUSEHOVER;
     EXPECT_TRUE(hovered);
     MouseInput(100 + 300, 100 + 200, 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return SendMessageA(f.window, kGetHoveredIdMessage, 0, 0) == 0; }, 5000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == 0; }, 5000));
     EXPECT_EQ(f.Control(button).received.back().message, static_cast<UINT>(WM_MOUSELEAVE));
 }
 
@@ -607,17 +656,24 @@ TEST(SkinFormMouseInput, ResizedAndMovedEventsGetTheNewSizeAndPlace) {
     f.Add({.rect = {10, 10, 50, 50}});
     f.form.SetResizedHandler(AddressOf(&ThreeValueEvent<UserEvent::Resized>));
     f.form.SetMovedHandler(AddressOf(&ThreeValueEvent<UserEvent::Moved>));
-    timeline.clear();
+    const WPARAM W = f.W();
     SendMessageA(f.window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 300));
     SendMessageA(f.window, WM_MOVE, 0, MAKELPARAM(-20, 40));
-    EXPECT_EQ(timeline, (Steps{"Resized[W,500,300]", "Moved[W,-20,40]"}));
+    const Sequence events = {Raised(UserEvent::Resized, W, Pair(500, 300)), Raised(UserEvent::Moved, W, Pair(-20, 40))};
+    EXPECT_SEQUENCE(recorder, events, "a form without notices to its controls");
 
     // A window that asks for it tells its controls too, before the event.
-    WriteWindowProperty(f.window, "Hw_FuID", 1);
-    timeline.clear();
+    WriteWindowProperty(f.window, kNoticeControlsProperty, 1);
+    recorder.Clear();
     SendMessageA(f.window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 350));
     SendMessageA(f.window, WM_MOVE, 0, MAKELPARAM(5, 6));
-    EXPECT_EQ(timeline, (Steps{"1:FORMRESIZED", "Resized[W,600,350]", "1:FORMMOVED", "Moved[W,5,6]"}));
+    const Sequence withNotices = {
+        {ToMessage(ControlMessage::FormResized), kCheckWParam | kCheckLParam, 1, MAKELPARAM(600, 350)},
+        Raised(UserEvent::Resized, W, Pair(600, 350)),
+        {ToMessage(ControlMessage::FormMoved), kCheckWParam | kCheckLParam, 1, MAKELPARAM(5, 6)},
+        Raised(UserEvent::Moved, W, Pair(5, 6)),
+    };
+    EXPECT_SEQUENCE(recorder, withNotices, "a form that tells its controls");
 }
 
 }  // namespace
