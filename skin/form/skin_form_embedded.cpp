@@ -40,8 +40,8 @@ void RemoveFrameStyles(HWND window) noexcept {
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
     const DWORD newStyle = WithoutWholeMasks(style, {WS_BORDER, WS_CAPTION});
-    const DWORD newExStyle = WithoutWholeMasks(
-        exStyle, {WS_EX_WINDOWEDGE, WS_EX_OVERLAPPEDWINDOW, WS_EX_CLIENTEDGE, WS_EX_DLGMODALFRAME, WS_EX_PALETTEWINDOW});
+    const DWORD newExStyle = WithoutWholeMasks(exStyle, {WS_EX_WINDOWEDGE, WS_EX_OVERLAPPEDWINDOW, WS_EX_CLIENTEDGE,
+                                                         WS_EX_DLGMODALFRAME, WS_EX_PALETTEWINDOW});
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(newStyle));
     SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(newExStyle));
 }
@@ -175,7 +175,8 @@ HWND SkinForm::AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options
 
     if (ReadWindowProperty(owner, kNoticeHostProperty) > 0) {
         SendMessageA(owner, ToMessage(FormMessage::HostEmbeddedFormCreated),
-                     (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF), reinterpret_cast<LPARAM>(window));
+                     (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF),
+                     reinterpret_cast<LPARAM>(window));
     }
 
     const LONG previous = SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(record.windowProc));
@@ -212,6 +213,6 @@ void SkinForm::OnEmbeddedShow(HWND window) {
 bool SkinForm::RebuildsOnSizeChange() const {
     if (!embedded_) return true;
     // An embedded form rebuilds only inside a form of this layer; a notice host draws it itself.
-    return ReadWindowProperty(owner_, kNoticeHostProperty) <= 0 && ReadWindowProperty(owner_, kFormIndexProperty) != 0 &&
-           IsWindowVisible(window_) != 0;
+    return ReadWindowProperty(owner_, kNoticeHostProperty) <= 0 &&
+           ReadWindowProperty(owner_, kFormIndexProperty) != 0 && IsWindowVisible(window_) != 0;
 }

@@ -135,7 +135,8 @@ void SkinForm::UpdateHoveredControl(HWND window, LPARAM lParam) {
         return;
     }
     if (state_.hoveredId > 0 && record->LiveControl(state_.hoveredId) == nullptr) state_.hoveredId = 0;
-    if (state_.previousHoveredId > 0 && record->LiveControl(state_.previousHoveredId) == nullptr) state_.previousHoveredId = 0;
+    if (state_.previousHoveredId > 0 && record->LiveControl(state_.previousHoveredId) == nullptr)
+        state_.previousHoveredId = 0;
     if (state_.hoveredId > 0 && record->controls(state_.hoveredId)->visible == 1)
         ForwardToControl(state_.hoveredId, window, WM_MOUSEMOVE, 0, lParam);
     if (state_.previousHoveredId != state_.hoveredId) {
@@ -332,7 +333,8 @@ LRESULT SkinForm::OnLeftButtonDownMessage(HWND window, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT SkinForm::OnLeftButtonUpMessage(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (kept_.storedProc != 0 && kept_.storedProc != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
+    if (kept_.storedProc != 0 &&
+        kept_.storedProc != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
         WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
     state_.backgroundPress = 0;
     // Let go of the capture before any subroutine runs: a Click may open a modal window.

@@ -153,7 +153,8 @@ void SkinForm::OnSizeMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     }
     if (embedded_ && IsWindowVisible(window)) {
         state_.fullPaint = 1;
-        if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1 && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
+        if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1 &&
+            ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
             SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
             PostMessageA(owner_, WM_PAINT, 0, 0);
         }
@@ -180,7 +181,8 @@ void SkinForm::OnMinMaxInfo(MINMAXINFO* info) {
 
 LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto toFocused = [&] {
-        if (const int focused = FocusedControl(window)) return ForwardToControl(focused, window, message, wParam, lParam);
+        if (const int focused = FocusedControl(window))
+            return ForwardToControl(focused, window, message, wParam, lParam);
         return LRESULT{1};
     };
     switch (message) {
@@ -259,7 +261,8 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0) {
-            if (const int focused = FocusedControl(window)) ForwardToControl(focused, window, WM_KILLFOCUS, wParam, lParam);
+            if (const int focused = FocusedControl(window))
+                ForwardToControl(focused, window, WM_KILLFOCUS, wParam, lParam);
             if (CodeAddress lost = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::LostFocus)))
                 CallSubroutine(lost, {SubroutineArgument(window)});
         } else {

@@ -137,7 +137,8 @@ inline std::array<std::int32_t, 17> eventAnswers = [] {
 }();
 
 inline std::int32_t RecordEvent(UserEvent event, std::int32_t source, LPARAM rest) {
-    recorder.Record(kEventBase + static_cast<UINT>(event), static_cast<WPARAM>(static_cast<std::uint32_t>(source)), rest);
+    recorder.Record(kEventBase + static_cast<UINT>(event), static_cast<WPARAM>(static_cast<std::uint32_t>(source)),
+                    rest);
     return eventAnswers[static_cast<std::size_t>(event)];
 }
 

@@ -28,6 +28,11 @@ constexpr std::uint32_t kRed = 0x0000FF;    // Windows colours 0x00BBGGRR
 constexpr std::uint32_t kBlue = 0xFF0000;
 constexpr RECT kPlace{50, 40, 150, 120};     // the embedded window in its host
 
+// The form's picture at a point, 0x00BBGGRR.
+std::uint32_t PixelOf(SkinForm& form, int x, int y) {
+    return static_cast<std::uint32_t>(form.GetPixelAt(x, y));
+}
+
 const char* ProbeClass() {
     static const bool registered = RegisterTestWindowClass("VeroEmbedProbe", DefWindowProcA);
     EXPECT_TRUE(registered);
@@ -69,13 +74,13 @@ TEST(SkinFormEmbedded, AFormInAPlainHostComposesOverTheHostsBackground) {
         EXPECT_EQ(ReadWindowProperty(opaque.child, kEmbeddedFormProperty), 1);
         EXPECT_EQ(ReadWindowHandleProperty<HWND>(opaque.child, kHostWindowProperty), opaque.host.window);
         EXPECT_EQ(ReadWindowProperty(opaque.child, kFirstShowDoneProperty), 1);
-        EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(opaque.embedded.GetPixelAt(10, 10)), kBlue));
-        EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(opaque.host.form.GetPixelAt(10, 10)), kRed));
+        EXPECT_TRUE(NearRgb(PixelOf(opaque.embedded, 10, 10), kBlue));
+        EXPECT_TRUE(NearRgb(PixelOf(opaque.host.form, 10, 10), kRed));
     }
     {
         // Half transparent: the host's background shows through, blended once.
         EmbeddedPair half(/*layered=*/0, 128);
-        EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(half.embedded.GetPixelAt(10, 10)), 0x80007F, 3));
+        EXPECT_TRUE(NearRgb(PixelOf(half.embedded, 10, 10), 0x80007F, 3));
     }
     before.ExpectUnchanged();
 }
@@ -98,26 +103,26 @@ TEST(SkinFormEmbedded, AFormObjectLeftSettingUpByAnEarlierWindowStillPaintsEmbed
               child);
     ShowWindow(child, SW_SHOWNA);
     PumpFor(150);
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(embedded.GetPixelAt(10, 10)), kBlue));
+    EXPECT_TRUE(NearRgb(PixelOf(embedded, 10, 10), kBlue));
 }
 
 TEST(SkinFormEmbedded, AFormInALayeredHostIsDrawnIntoTheHostsPicture) {
     EmbeddedPair pair(/*layered=*/1, 255);
     EXPECT_EQ(pair.HostRecord().embeddedForms.Size(), 1);
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(pair.host.form.GetPixelAt(kPlace.left + 10, kPlace.top + 10)), kBlue));
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(pair.host.form.GetPixelAt(10, 10)), kRed));
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(pair.host.form.GetPixelAt(kPlace.right + 5, kPlace.top + 10)), kRed));
+    EXPECT_TRUE(NearRgb(PixelOf(pair.host.form, kPlace.left + 10, kPlace.top + 10), kBlue));
+    EXPECT_TRUE(NearRgb(PixelOf(pair.host.form, 10, 10), kRed));
+    EXPECT_TRUE(NearRgb(PixelOf(pair.host.form, kPlace.right + 5, kPlace.top + 10), kRed));
 
     // Hidden by its own setting, it leaves the host's picture.
     pair.embedded.Visible(0);
     PumpFor(100);
     EXPECT_EQ(ReadWindowProperty(pair.child, kEmbeddedHiddenProperty), 1);
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(pair.host.form.GetPixelAt(kPlace.left + 10, kPlace.top + 10)), kRed));
+    EXPECT_TRUE(NearRgb(PixelOf(pair.host.form, kPlace.left + 10, kPlace.top + 10), kRed));
 }
 
 TEST(SkinFormEmbedded, AFormListedTwiceOrAStaleHandleIsBlendedOnceAndNeverDrawn) {
     EmbeddedPair pair(/*layered=*/1, 128);
-    const std::uint32_t once = static_cast<std::uint32_t>(pair.host.form.GetPixelAt(kPlace.left + 10, kPlace.top + 10));
+    const std::uint32_t once = PixelOf(pair.host.form, kPlace.left + 10, kPlace.top + 10);
     EXPECT_TRUE(NearRgb(once, 0x80007F, 3));
 
     // The same window listed again, a window that is gone, and a window embedded elsewhere.
@@ -127,7 +132,7 @@ TEST(SkinFormEmbedded, AFormListedTwiceOrAStaleHandleIsBlendedOnceAndNeverDrawn)
     pair.HostRecord().embeddedForms.Append(pair.child);
     pair.HostRecord().embeddedForms.Append(gone);
     pair.HostRecord().embeddedForms.Append(other.child);
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(pair.host.form.GetPixelAt(kPlace.left + 10, kPlace.top + 10)), once, 1));
+    EXPECT_TRUE(NearRgb(PixelOf(pair.host.form, kPlace.left + 10, kPlace.top + 10), once, 1));
 }
 
 TEST(SkinFormEmbedded, TheEmbeddedFormMovesAndSizesWithItsHost) {
@@ -146,9 +151,8 @@ TEST(SkinFormEmbedded, TheEmbeddedFormMovesAndSizesWithItsHost) {
         MoveWindow(pair->child, kPlace.left, kPlace.top, 120, 90, TRUE);
         PumpFor(150);
     }
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(plain.embedded.GetPixelAt(110, 85)), kBlue));
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(layered.host.form.GetPixelAt(kPlace.left + 110, kPlace.top + 85)),
-                        kBlue));
+    EXPECT_TRUE(NearRgb(PixelOf(plain.embedded, 110, 85), kBlue));
+    EXPECT_TRUE(NearRgb(PixelOf(layered.host.form, kPlace.left + 110, kPlace.top + 85), kBlue));
 }
 
 TEST(SkinFormEmbedded, TearingDownTheEmbeddedFormTakesItOffTheHostsList) {
@@ -161,7 +165,7 @@ TEST(SkinFormEmbedded, TearingDownTheEmbeddedFormTakesItOffTheHostsList) {
     EXPECT_EQ(pair.embedded.Window(), nullptr);
     EXPECT_EQ(formRegistry.Record(index).free, 1);
     EXPECT_TRUE(IsThunkReleased(entry));
-    EXPECT_TRUE(NearRgb(static_cast<std::uint32_t>(pair.host.form.GetPixelAt(kPlace.left + 10, kPlace.top + 10)), kRed));
+    EXPECT_TRUE(NearRgb(PixelOf(pair.host.form, kPlace.left + 10, kPlace.top + 10), kRed));
 }
 
 TEST(SkinFormEmbedded, DestroyingTheHostTakesItsEmbeddedFormsDown) {

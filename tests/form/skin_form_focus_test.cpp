@@ -39,7 +39,9 @@ struct FocusForm {
         before.ExpectUnchanged();
     }
     // The KeyUp event of a Tab with the modifiers held.
-    SequenceEntry TabUp(int modifiers) const { return Raised(UserEvent::KeyUp, Source(f.window), Pair(VK_TAB, modifiers)); }
+    SequenceEntry TabUp(int modifiers) const {
+        return Raised(UserEvent::KeyUp, Source(f.window), Pair(VK_TAB, modifiers));
+    }
     int Add(const ControlSpec& spec) {
         RecordingControl& control = controls.emplace_back();
         return RegisterControl(f.window, control, spec);

@@ -439,7 +439,8 @@ struct ZoneRow {
 TEST(SkinFormMouseInput, BorderZonesFollowTheEdgeBandsOfTheClientArea) {
     // A plain form with a skin image has a 5-pixel band whatever its frame inset.
     NineSliceImage skin;
-    ASSERT_TRUE(skin.Load(surface_pixels::SolidPng(32, 32, 0xFF808080), std::nullopt, std::nullopt, std::nullopt, 10, 9));
+    ASSERT_TRUE(
+        skin.Load(surface_pixels::SolidPng(32, 32, 0xFF808080), std::nullopt, std::nullopt, std::nullopt, 10, 9));
     FormWindow f({.width = 744, .height = 454, .visible = 0, .resizable = 1, .layered = 0, .skin = &skin});
     RECT client{};
     GetClientRect(f.window, &client);
@@ -507,8 +508,9 @@ TEST(SkinFormMouseInput, PressAndMoveSizesAResizableFormAtEachEdgeAndDragsTheIns
             f->Send(WM_LBUTTONDOWN, row.x, row.y, MK_LBUTTON);
             f->Send(WM_MOUSEMOVE, row.x, row.y, MK_LBUTTON);
             f->Send(WM_LBUTTONUP, row.x, row.y);
-            EXPECT_SEQUENCE(recorder, sizes ? row.resizable : row.installer,
-                            (std::string(row.name) + (sizes ? " of the resizable form" : " of the installer's")).c_str());
+            EXPECT_SEQUENCE(
+                recorder, sizes ? row.resizable : row.installer,
+                (std::string(row.name) + (sizes ? " of the resizable form" : " of the installer's")).c_str());
         }
     }
     recordOwnButtons = true;
@@ -640,12 +642,14 @@ TEST(SkinFormMouseInput, RealMouseMovesSetTheHoveredControl) {
     PumpMessagesUntil([&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == 0 &&
                                    f.form.HoveredId() == 0; }, 2000);
     MouseInput(100 + 300, 100 + 350, 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == button; }, 5000));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == button; }, 5000));
     bool hovered = false;
     for (const auto& r : f.Control(button).received) hovered = hovered || r.message == WM_MOUSEHOVER;
     EXPECT_TRUE(hovered);
     MouseInput(100 + 300, 100 + 200, 0);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == 0; }, 5000));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == 0; }, 5000));
     EXPECT_EQ(f.Control(button).received.back().message, static_cast<UINT>(WM_MOUSELEAVE));
 }
 
