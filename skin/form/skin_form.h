@@ -21,6 +21,7 @@
 #include "skin/form/skin_element.h"
 #include "skin/private_messages.h"
 #include "skin/render/gdi_handles.h"
+#include "skin/render/layered_style.h"
 #include "skin/render/nine_slice_image.h"
 
 // The identifier of the background cross-fade timer.
@@ -574,16 +575,11 @@ private:
     HCURSOR classCursor_ = nullptr;
 };
 
-// Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing
-// when the style already has them.
-void SetLayeredStyle(HWND window, int clickThrough = 0) noexcept;
 // Strips a window's frame: WS_BORDER, both caption bits together, and the edge and modal-frame
 // extended styles, each mask only when all its bits are set; both words are always written.
 void RemoveFrameStyles(HWND window) noexcept;
 // A pop-up loses WS_POPUP and WS_CLIPCHILDREN; the window becomes a child of the parent.
 void MakeChildWindow(HWND window, HWND parent) noexcept;
-// Writes the extended style with WS_EX_LAYERED removed (always writes).
-void ClearLayeredStyle(HWND window) noexcept;
 // The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
 Text GetWindowTextAny(HWND window);
 
