@@ -131,20 +131,6 @@ struct FormEmbedOptions {
     int roundCorners = 0;
 };
 
-// The sizing zone of a point of a form (HitTestBorder): the edge or corner band it lies in.
-enum class BorderZone : int {
-    OverControl = -1,   // a control is under the mouse: never a sizing zone
-    None = 0,
-    Left = 1,
-    Top = 2,
-    Right = 3,
-    Bottom = 4,
-    TopLeft = 5,
-    TopRight = 6,
-    BottomRight = 7,
-    BottomLeft = 8,
-};
-
 struct FormRecord;
 
 class SkinForm : public SkinElement {
