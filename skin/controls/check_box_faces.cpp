@@ -251,8 +251,11 @@ void DrawCheckBoxDrawnFace(GdipGraphics& graphics, const CheckBoxDrawnFace& f, s
 }
 
 Bytes TintCheckMark(std::int32_t colour) {
+    // The mark is stored without alpha: it is recoloured on a 32-bit ARGB copy, which can hold it.
+    GdipBitmap stored;
+    if (!stored.CreateFromBytes(embedded::checkMarkImage)) return {};
     GdipBitmap mark;
-    if (!mark.CreateFromBytes(embedded::checkMarkImage)) return {};
+    if (!stored.CloneAreaI(RectI{0, 0, stored.GetWidth(), stored.GetHeight()}, kPixelFormat32bppArgb, mark)) return {};
     const std::uint32_t c = static_cast<std::uint32_t>(colour);
     const std::uint32_t red = c % 256;
     const std::uint32_t green = (c % 65536) / 256;
