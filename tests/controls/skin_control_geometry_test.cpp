@@ -66,6 +66,8 @@ TEST(ControlGeometry, APresentCopiesOnlyTheControlsRectangleOntoAPlainForm) {
     PumpFor(100);
     PaintBackgroundLayer(f.window, kBlue);
     control.Refresh();
+    GdiFlush();
+    PumpFor(100);
     EXPECT_EQ(ScreenPixel(40 + 40, 40 + 40), RGB(0, 255, 0));
     EXPECT_EQ(ScreenPixel(40 + 61, 40 + 40), RGB(255, 255, 255));
     EXPECT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(255, 255, 255));

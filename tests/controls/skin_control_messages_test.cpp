@@ -298,13 +298,16 @@ TEST_F(ControlMessages, TheContainerNoticeReachesOnlyAContainerOfTypeContainer) 
 }
 
 TEST_F(ControlMessages, ChildAddedAndChildRemovedKeepTheListOfContainedIds) {
-    Send(control, Msg(ControlMessage::ChildAdded), 4);
-    Send(control, Msg(ControlMessage::ChildAdded), 6);
-    Send(control, Msg(ControlMessage::ChildAdded), 4);
-    Send(control, Msg(ControlMessage::ChildRemoved), 4);
+    TestControl b, c;
+    ASSERT_EQ(b.Create(f.window), 2);
+    ASSERT_EQ(c.Create(f.window), 3);
+    Send(control, Msg(ControlMessage::ChildAdded), 3);
+    Send(control, Msg(ControlMessage::ChildAdded), 2);
+    Send(control, Msg(ControlMessage::ChildAdded), 3);
+    Send(control, Msg(ControlMessage::ChildRemoved), 3);
     std::vector<std::int32_t> ids;
     control.CopyChildIds(ids);
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{6, 4}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{2, 3}));
 }
 
 TEST_F(ControlMessages, TheCursorIsTheClassCursorOnlyWhileTheMouseIsOverTheControl) {
