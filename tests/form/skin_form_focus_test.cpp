@@ -58,7 +58,7 @@ TEST_F(FormFocus, TheFocusMovesWithAKillToTheOldAndASetToTheNewControl) {
     EXPECT_EQ(form.FocusControl(1), 1);
     EXPECT_EQ(form.FocusedId(), 1);
     // A disabled control on the form can take it.
-    EXPECT_EQ(CallFormProc(form_.window, kFocusControlMessage, 2, 0), 1);
+    EXPECT_EQ(CallFormProc(form_.window, ToMessage(ControlMessage::FocusControl), 2, 0), 1);
     EXPECT_EQ(form.FocusedId(), 2);
     // Focused again: WM_SETFOCUS again, without WM_KILLFOCUS.
     EXPECT_EQ(form.FocusControl(2), 1);
@@ -76,7 +76,7 @@ TEST_F(FormFocus, RefusedControlsChangeNothing) {
     const Case cases[] = {{"no id", 0}, {"beyond the list", 5}, {"not focusable", 3}, {"in a disabled container", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CallFormProc(form_.window, kFocusControlMessage, static_cast<WPARAM>(c.id), 0), 0);
+        EXPECT_EQ(CallFormProc(form_.window, ToMessage(ControlMessage::FocusControl), static_cast<WPARAM>(c.id), 0), 0);
         EXPECT_EQ(form.FocusedId(), 1);
     }
     EXPECT_TRUE(heard_.empty());
