@@ -7,6 +7,7 @@
 
 #include "skin/render/surface.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/no_leaks.h"
 #include "tests/controls/test_control.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
         return alphas;
     }
 
+    NoLeaks noLeaks_;   // checked after the form and the control are gone
     ShownForm f;
     SkinCarousel carousel;
 };

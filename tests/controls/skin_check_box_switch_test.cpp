@@ -7,6 +7,7 @@
 #include "skin/form/form_support.h"
 #include "tests/controls/check_box_pixels.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/no_leaks.h"
 #include "tests/controls/test_control.h"
 
 namespace {
@@ -58,6 +59,7 @@ protected:
     }
     std::uint32_t At(int x, int y) { return PixelAt(f.Record().controls(id)->surface, x, y); }
 
+    NoLeaks noLeaks_;   // checked after the form and the control are gone
     ShownForm f;
     SkinCheckBox box;
     int id = 0;

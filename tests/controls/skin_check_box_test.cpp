@@ -11,6 +11,7 @@
 #include "skin/render/surface.h"
 #include "tests/controls/check_box_pixels.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/no_leaks.h"
 #include "tests/controls/test_control.h"
 
 namespace {
@@ -81,6 +82,7 @@ protected:
     }
     HDC Surface() { return f.Record().controls(id)->surface; }
 
+    NoLeaks noLeaks_;   // checked after the form and the control are gone
     ShownForm f;
     SkinCheckBox box;
     int id = 0;

@@ -6,6 +6,7 @@
 
 #include "skin/render/surface.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/no_leaks.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
         return n;
     }
 
+    NoLeaks noLeaks_;   // checked after the form and the control are gone
     ShownForm f;
     SkinShape shape;
 };
