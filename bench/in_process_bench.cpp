@@ -152,20 +152,31 @@ std::string FormatCount(int before, int after) {
 }  // namespace
 
 void RunInProcessBench(const InProcessOptions& options) {
+    // The installer's own start-up, phase by phase, as its entry runs it.
+    Stopwatch phase;
     RuntimeInit();
-    BaselineWindow baseline;
-
     SkinForm form;
+    const double setUpMs = phase.ElapsedMs();
+    phase.Restart();
+    double attachMs = 0.0;
     WindowEvents events;
-    events.created = [&form](LoadedWindow& start) { AttachInstallerForm(form, WindowHandle(start)); };
+    events.created = [&form, &attachMs](LoadedWindow& start) {
+        const Stopwatch attach;
+        AttachInstallerForm(form, WindowHandle(start));
+        attachMs = attach.ElapsedMs();
+    };
     LoadedWindow& start = LoadWindow(StartWindowLayout(), std::move(events));
+    const double loadMs = phase.ElapsedMs();
     HWND window = WindowHandle(start);
     if (window == nullptr || form.Window() != window) {
         PrintRow({"installer form", "n/a", "", "", "the start-up window could not be made a form"});
         return;
     }
+    phase.Restart();
     PumpUntil([window] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 30000);
+    const double firstPaintMs = phase.ElapsedMs();
     PumpMessages();
+    BaselineWindow baseline;
 
     std::vector<TimedItem> items;
     items.push_back({"(b) SkinForm.Present(false) of the installer form", [&form] { form.Present(false); }, "", {}, {}});
@@ -199,6 +210,11 @@ void RunInProcessBench(const InProcessOptions& options) {
         PrintRow({item.name, FormatMs(Median(item.ms)), FormatRatio(Median(item.ratios)), runs,
                   "ratio to (a), round by round"});
     }
+
+    PrintRow({"(f) start-up inside the process, by phase", FormatMs(setUpMs + loadMs + firstPaintMs), "", "1",
+              "runtime and GDI+ set-up " + FormatMs(setUpMs) + ", window creation and show " +
+                  FormatMs(loadMs - attachMs) + ", attach " + FormatMs(attachMs) + ", first paint " +
+                  FormatMs(firstPaintMs)});
 
     const LiveCounts before = ReadLiveCounts();
     for (int i = 1; i <= options.presents; ++i) {
