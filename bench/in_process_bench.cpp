@@ -26,6 +26,7 @@ constexpr int kFormWidth = 744;
 constexpr int kFormHeight = 454;
 constexpr int kCrossFadeSteps = 10;     // alpha 25, 50, ... 250
 constexpr int kRebuildEvery = 10;       // one present in ten rebuilds the background
+constexpr RECT kControlRect{160, 330, 580, 370};   // about where the installer's progress bar lies
 
 void PumpMessages() {
     MSG message;
@@ -80,6 +81,22 @@ public:
         SIZE size{kFormWidth, kFormHeight};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         UpdateLayeredWindow(window_, nullptr, nullptr, &size, surface_.get(), &origin, 0, &blend, ULW_ALPHA);
+    }
+
+    // The same push with only a control-sized rectangle marked as changed.
+    void UpdateDirty(const RECT& dirty) const {
+        POINT origin{0, 0};
+        SIZE size{kFormWidth, kFormHeight};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UPDATELAYEREDWINDOWINFO info{};
+        info.cbSize = sizeof info;
+        info.psize = &size;
+        info.hdcSrc = surface_.get();
+        info.pptSrc = &origin;
+        info.pblend = &blend;
+        info.dwFlags = ULW_ALPHA;
+        info.prcDirty = &dirty;
+        UpdateLayeredWindowIndirect(window_, &info);
     }
 
 private:
@@ -179,6 +196,9 @@ void RunInProcessBench(const InProcessOptions& options) {
     BaselineWindow baseline;
 
     std::vector<TimedItem> items;
+    // What a control's change could cost at the least: the progress bar's strip pushed alone.
+    items.push_back({"(a2) UpdateLayeredWindowIndirect, 420x40 dirty", [&baseline] { baseline.UpdateDirty(kControlRect); },
+                     "", {}, {}});
     items.push_back({"(b) SkinForm.Present(false) of the installer form", [&form] { form.Present(false); }, "", {}, {}});
     items.push_back({"(c) SkinForm.Present(true)", [&form] { form.Present(true); }, "", {}, {}});
     items.push_back({"(d) a control's repaint and present", ControlRepaintWork(form), "n/a (controls not built)", {}, {}});
