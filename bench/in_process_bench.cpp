@@ -15,6 +15,7 @@
 #include "platform/runtime_forms.h"
 #include "resources/embedded.h"
 #include "skin/form/form_properties.h"
+#include "skin/form/method_thunk.h"
 #include "skin/form/skin_form.h"
 #include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
@@ -104,31 +105,14 @@ private:
     Surface surface_;
 };
 
-// Executable memory blocks of the process: every object-bound callback entry point is one.
-int ExecutableBlockCount() {
-    int count = 0;
-    MEMORY_BASIC_INFORMATION info{};
-    const auto* address = static_cast<const char*>(nullptr);
-    while (VirtualQuery(address, &info, sizeof info) == sizeof info) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE &&
-            (info.Protect & (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE)) != 0) {
-            ++count;
-        }
-        const auto* next = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
-        if (next <= address) break;
-        address = next;
-    }
-    return count;
-}
-
 struct LiveCounts {
     int surfaces = 0;
     int gdiObjects = 0;
-    int executableBlocks = 0;
+    int thunks = 0;
 };
 
 LiveCounts ReadLiveCounts() {
-    return LiveCounts{LiveSurfaceCount(), LiveGdiObjectCount(), ExecutableBlockCount()};
+    return LiveCounts{LiveSurfaceCount(), LiveGdiObjectCount(), LiveThunkCount()};
 }
 
 // One timed item: its work, and what was measured of it round by round.
@@ -247,7 +231,7 @@ void RunInProcessBench(const InProcessOptions& options) {
     PrintRow({"(h) live surfaces", FormatCount(before.surfaces, after.surfaces), "", "",
               presents + " (one in ten rebuilding)"});
     PrintRow({"(h) live GDI objects (owners' count)", FormatCount(before.gdiObjects, after.gdiObjects), "", "", presents});
-    PrintRow({"(h) thunks (executable blocks)", FormatCount(before.executableBlocks, after.executableBlocks), "", "",
+    PrintRow({"(h) live thunks", FormatCount(before.thunks, after.thunks), "", "",
               presents});
 
     DestroyWindow(window);

@@ -23,35 +23,13 @@
 #include <vector>
 
 #include "platform/values.h"
+#include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
+#include "skin/skin_enums.h"
 #include "skin/render/nine_slice_image.h"
 
-// Events raised to user subroutines; 7 is never raised.
-enum class UserEvent : std::int32_t {
-    LeftDown = 0,
-    LeftUp = 1,
-    RightDown = 2,
-    RightUp = 3,
-    Click = 4,
-    LeftDoubleClick = 5,
-    RightDoubleClick = 6,
-    MouseEnter = 8,
-    MouseLeave = 9,
-    KeyDown = 10,
-    KeyUp = 11,
-    Resized = 12,
-    Moved = 13,
-    GotFocus = 14,
-    LostFocus = 15,
-    Destroyed = 16,
-};
+// UserEvent numbers run 0..16 (7 is never raised).
 inline constexpr int kUserEventCount = 17;
-
-// RedrawMode Full: the redraw after visibility, disabled, focus, caption and skin changes.
-inline constexpr std::int32_t kRedrawFull = 9;
-
-// Window property of an embedded form: 1 while it is hidden by its own setting.
-inline constexpr const char* kEmbeddedHiddenProperty = "Fc_Ckmqyc";
 
 // The values SetBounds may change; an omitted one keeps the element's current value.
 struct ElementBounds {
