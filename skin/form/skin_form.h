@@ -16,6 +16,7 @@
 
 #include "gdip/gdip_graphics.h"
 #include "platform/values.h"
+#include "skin/form/form_compositor.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
@@ -546,6 +547,10 @@ enum class PresentTarget { WindowDc, ClientDc };
 // width x height pixels into the target DC.
 void PresentComposed(HWND window, Surface composed, int width, int height,
                      PresentTarget target = PresentTarget::WindowDc);
+// Composes the form's whole picture in place into its kept picture ("Fcsx_gycj") and puts that on
+// screen the same way, without a new surface. For a form that is not embedded in another.
+void PresentKept(HWND window, const ComposeRequest& request, int width, int height,
+                 PresentTarget target = PresentTarget::WindowDc);
 // A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
 // (null for an empty size). The source surface is deleted unless deleteSource is false.
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;

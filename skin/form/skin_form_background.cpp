@@ -150,7 +150,11 @@ void SkinForm::StepCrossFade(int alpha) {
         request.underlay = fade_.previous.get();
         request.alpha = alpha;
     }
-    PresentComposed(window, Surface(ComposeWindowSurface(window, request)), client.right, client.bottom);
+    if (!embedded_) {
+        PresentKept(window, request, client.right, client.bottom);
+    } else {
+        PresentComposed(window, Surface(ComposeWindowSurface(window, request)), client.right, client.bottom);
+    }
     if (!looks_.layered) RefreshEmbeddedForms(window);
 }
 

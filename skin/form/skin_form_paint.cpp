@@ -223,8 +223,12 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
             request.underlay = fade_.previous.get();
             request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
         }
-        PresentComposed(window, Surface(ComposeWindowSurface(window, request)), rect.right - rect.left,
-                        rect.bottom - rect.top, PresentTarget::ClientDc);
+        if (!embedded_) {
+            PresentKept(window, request, rect.right - rect.left, rect.bottom - rect.top, PresentTarget::ClientDc);
+        } else {
+            PresentComposed(window, Surface(ComposeWindowSurface(window, request)), rect.right - rect.left,
+                            rect.bottom - rect.top, PresentTarget::ClientDc);
+        }
     } else if (embedded_ && !convertedPopup_ && state_.firstShowPending && owner_ != nullptr &&
                ReadWindowProperty(owner_, kLayeredFormProperty) != 1) {
         // Only the kept composed surface is wanted: a plain host copies it on its next paint.
