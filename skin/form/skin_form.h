@@ -22,6 +22,7 @@
 #include "skin/form/skin_element.h"
 #include "skin/private_messages.h"
 #include "skin/render/gdi_handles.h"
+#include "skin/render/layered_style.h"
 #include "skin/render/nine_slice_image.h"
 
 // The identifier of the background cross-fade timer.
@@ -247,6 +248,12 @@ public:
     CodeAddress SkinButtonHandler() const noexcept { return skinButton_; }
     int BackgroundLayout() const noexcept { return looks_.backgroundLayout; }
     int DockIndex() const noexcept { return dockIndex_; }
+
+    // ---- Keyboard focus ----
+    // Gives the focus to control id: WM_KILLFOCUS to the control that had it, WM_SETFOCUS to the
+    // new one (also when it had it already). 1, or 0 (nothing changed) for an id outside the
+    // control list, a control that cannot take the focus or one inside a disabled container.
+    int FocusControl(int id);
 
     // ---- Window commands ----
     // Closes later from the message loop, through the close query (a modal form by WM_NULL to
@@ -526,11 +533,6 @@ private:
     HCURSOR classCursor_ = nullptr;
 };
 
-// Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing
-// when the style already has them.
-void SetLayeredStyle(HWND window, int clickThrough = 0) noexcept;
-// Writes the extended style with WS_EX_LAYERED removed (always writes).
-void ClearLayeredStyle(HWND window) noexcept;
 // The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
 Text GetWindowTextAny(HWND window);
 
