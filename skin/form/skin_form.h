@@ -16,6 +16,7 @@
 
 #include "gdip/gdip_graphics.h"
 #include "platform/values.h"
+#include "skin/form/form_compositor.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
@@ -320,7 +321,8 @@ public:
     // control records (0 for a form without a record).
     int ExcludeControlsFromClip(HDC dc);
     int IntersectControlClip(HDC dc);
-    // The window's background-layer surface ("Fcsx_bjcj"; not a copy).
+    // The window's background-layer surface ("Fcsx_bjcj"; not a copy). It is rebuilt only when
+    // the form's looks change, so what is drawn into it lasts until then.
     HDC GetBackgroundDC() const noexcept;
     // The rounded window region of a plain form with a skin or rounded border.
     void ApplyRoundRegion();
@@ -468,7 +470,46 @@ private:
         int style = 0;
         int shadow = 0;
         std::int32_t shadowColour = 0;
+        bool operator==(const TitleFont&) const = default;
     };
+    // What the background layer is built from. Two equal recipes paint the same pixels, so a
+    // rebuild from the recipe the layer was last built from is skipped. A form whose layer
+    // depends on what it cannot see change (a surface layer its caller draws into, a notice
+    // host's background, a skin image) has no recipe and is rebuilt every time.
+    struct BackgroundRecipe {
+        RECT rect{};
+        int maximized = 0;
+        int embedded = 0;
+        Bytes frameImage;
+        int frameHasMarkers = 0;
+        std::int32_t backgroundColour = 0;
+        int backgroundAlpha = 0;
+        int backgroundLayout = 0;
+        Bytes pictureSource;
+        int pictureWidth = 0;
+        int pictureHeight = 0;
+        std::int32_t borderColour = 0;
+        int border = 0;
+        int roundCorners = 0;
+        int borderOnEdge = 0;
+        int frameInset = 0;
+        int layered = 0;
+        int showTitle = 0;
+        RECT captionRect{};
+        Bytes iconImage;
+        Text caption;
+        TitleFont title;
+        std::vector<RECT> layerPlaces;   // each image layer's place; its image never changes
+        std::vector<int> layerAlphas;
+        bool operator==(const BackgroundRecipe& other) const;
+    };
+    // Builds the background layer anew into a new "Fcsx_bjcj" and keeps its recipe.
+    void RebuildBackgroundLayer(HWND window, const RECT& rect);
+    // The recipe of the layer as the form stands now; none when it cannot have one.
+    std::optional<BackgroundRecipe> CurrentBackgroundRecipe(const RECT& rect) const;
+    // True when "Fcsx_bjcj" still holds the layer built from the kept recipe, and that recipe is
+    // the current one.
+    bool BackgroundLayerIsCurrent(HWND window, const RECT& rect) const;
     // The background cross-fade: its timer, the alpha of its next step and the old background
     // (shown to the compositor as "Fc_Jbcj").
     struct CrossFade {
@@ -507,6 +548,7 @@ private:
         std::int32_t backgroundColour = 0;
         int backgroundAlpha = 0;
         Surface pictureSurface;   // the decoded frame image
+        Bytes pictureSource;      // the bytes it was decoded from
         int pictureWidth = 0;
         int pictureHeight = 0;
         std::int32_t borderColour = 0;
@@ -519,6 +561,11 @@ private:
         int titleStrip = 0;
         RECT captionRect{};
         Surface titleSnapshot;    // what lies under the caption without a title
+        // The recipe the background layer was last built from, and that layer's surface and
+        // pixel memory (a layer someone else stored in "Fcsx_bjcj" is not the one built).
+        std::optional<BackgroundRecipe> builtRecipe;
+        HDC builtLayer = nullptr;
+        const void* builtLayerBits = nullptr;
         Bytes iconImage;
         int showAnimation = 0;
         int closeAnimation = 0;
@@ -582,6 +629,10 @@ enum class PresentTarget { WindowDc, ClientDc };
 // width x height pixels into the target DC.
 void PresentComposed(HWND window, Surface composed, int width, int height,
                      PresentTarget target = PresentTarget::WindowDc);
+// Composes the form's whole picture in place into its kept picture ("Fcsx_gycj") and puts that on
+// screen the same way, without a new surface. For a form that is not embedded in another.
+void PresentKept(HWND window, const ComposeRequest& request, int width, int height,
+                 PresentTarget target = PresentTarget::WindowDc);
 // A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
 // (null for an empty size). The source surface is deleted unless deleteSource is false.
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;

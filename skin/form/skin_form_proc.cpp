@@ -8,6 +8,22 @@
 #include "skin/render/gdi_handles.h"
 #include "skin/render/window_property.h"
 
+namespace {
+
+// Once the hover notice has come, only the pending leave notice is still wanted. Asking for it
+// alone (at the system's hover time) keeps the pointer watch slow: Wine polls the pointer at the
+// hover time for as long as a leave notice is pending, and the 1 ms of the hover request would
+// keep the idle form waking a hundred times a second while the pointer rests on it. Without a
+// pending watch of this window (a hover notice sent by hand) nothing is asked.
+void WatchForLeaveOnly(HWND window) noexcept {
+    TRACKMOUSEEVENT current{sizeof current, TME_QUERY, nullptr, 0};
+    if (!TrackMouseEvent(&current) || current.hwndTrack != window || (current.dwFlags & TME_LEAVE) == 0) return;
+    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, window, HOVER_DEFAULT};
+    TrackMouseEvent(&leave);
+}
+
+}  // namespace
+
 LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ForwardDefault(window, message, wParam, lParam);
     // An attached window's own procedure, as it stands in "Fc_hProc" right now.
@@ -384,6 +400,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_MOUSEHOVER:
         state_.mouseTracking = 1;
+        WatchForLeaveOnly(window);
         if (classCursor_ != nullptr &&
             reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(window, GCL_HCURSOR))) != classCursor_)
             SetClassLongA(window, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(classCursor_)));

@@ -53,6 +53,8 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
         ComposeAndPaint(window_);
         return;
     }
+    // Drawn into the layer in place: the layer is no longer what its recipe says.
+    if (!fromRedraw) looks_.builtRecipe.reset();
     const Text text = GetCaption();
     GdipStringFormat format;
     BuildTitleFormat(format);

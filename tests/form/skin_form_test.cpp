@@ -708,6 +708,29 @@ TEST(SkinFormWindowProc, MouseLeaveClearsTrackingHoverAndTheControlHoldingTheMou
     DestroyWindow(window);
 }
 
+TEST(SkinFormWindowProc, AfterTheHoverNoticeOnlyALeaveWatchAtTheSystemHoverTimeIsLeft) {
+    // A 1 ms watch left running keeps an idle form polling the pointer under Wine.
+    SkinForm form;
+    HWND window = form.Create({.x = 100, .y = 100, .width = 200, .height = 120, .layered = 0});
+    ASSERT_NE(window, nullptr);
+    SetCursorPos(0, 0);
+    PumpMessagesUntil([] { return false; }, 50);
+    SetCursorPos(200, 160);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return form.MouseTracking() == 1; }, 5000)) << "no hover notice";
+
+    TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&watch));
+    EXPECT_EQ(watch.hwndTrack, window);
+    EXPECT_EQ(watch.dwFlags & (TME_HOVER | TME_LEAVE), static_cast<DWORD>(TME_LEAVE));
+    UINT systemHoverTime = 0;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &systemHoverTime, 0);
+    EXPECT_EQ(watch.dwHoverTime, systemHoverTime);
+
+    SetCursorPos(0, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return form.MouseTracking() == 0; }, 5000)) << "no leave notice";
+    DestroyWindow(window);
+}
+
 TEST(SkinFormWindowProc, LeftButtonUpPutsTheStoredProcedureBackIntoTheProperty) {
     SkinForm form;
     HWND window = form.Create({.visible = 0});
