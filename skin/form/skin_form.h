@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/values.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
+#include "skin/form/title_bar.h"
 #include "skin/render/nine_slice_image.h"
 
 // FormMessage and ControlMessage numbers answered by a form's window procedure.
@@ -201,8 +203,16 @@ public:
     // ---- Title ----
     // Lays out the caption rectangle from the window text; answers its bottom.
     int MeasureTitle();
-    // Builds the title-bar buttons (TitleButton flags) of the form with registry index n.
+    // Builds the title toolbar with the title-bar buttons (TitleButton flags: Close 1, Maximize 2,
+    // Minimize 4, Menu 8, Skin 16) at the top right of the frame band, and the form's minimum
+    // size; the index is not used. Nothing without buttons or without a title-bar maker.
     void CreateTitleButtons(int index, int buttons);
+    // The title toolbar's item callback: acts on the clicked item's text (close, minimize,
+    // maximize, restore, skin and menu subroutines). 1, or 0 for a form without a window.
+    int OnTitleButton(int controlId, int item);
+    // The title toolbar object (null until the form first had title buttons).
+    TitleBar* GetTitleBar() const noexcept { return titleBar_.get(); }
+    int MaximizeItem() const noexcept { return maximizeItem_; }
     // Draws the caption text. With fromRedraw set, graphics is open on the background layer;
     // otherwise it is an empty object the method opens there, and the form is presented after.
     void DrawTitle(GdipGraphics& graphics, int fromRedraw);
@@ -397,7 +407,11 @@ private:
     void OnCrossFadeTick(HWND window);
     void OnPositionChanging(HWND window, WINDOWPOS* pos);
     void OnPositionChanged(HWND window, const WINDOWPOS* pos);
-    void OnSizeMessage(HWND window);
+    void OnSizeMessage(HWND window, LPARAM lParam);
+    // The title toolbar follows the client width (WM_SIZE).
+    void MoveTitleBar(int clientWidth);
+    // The maximize item shows the restore frames and text, or the maximize ones.
+    void ShowMaximizeItemAs(bool restore);
     void OnMinMaxInfo(MINMAXINFO* info);
 
     // Fields in the form's order; every one is 0 in a form without a window unless noted.
@@ -480,6 +494,9 @@ private:
     // Cursors this form loaded from files and has not destroyed yet (system cursors are shared
     // and never destroyed). Kept across windows: a window class may still use one.
     std::vector<HCURSOR> fileCursors_;
+    // The title toolbar, made by the controls layer on the first title buttons and kept for the
+    // object's life; its control goes with each window.
+    std::unique_ptr<TitleBar> titleBar_;
 };
 
 // Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing

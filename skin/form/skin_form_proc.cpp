@@ -109,10 +109,10 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
     FollowDropShadow(window);
 }
 
-void SkinForm::OnSizeMessage(HWND window) {
-    // The title toolbar comes with its own operations.
+void SkinForm::OnSizeMessage(HWND window, LPARAM lParam) {
     MeasureTitle();
     ApplyRoundRegion();
+    MoveTitleBar(static_cast<std::int16_t>(LOWORD(lParam)));
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         if (IsWindowShown(window)) {
             fullPaint_ = 1;
@@ -235,7 +235,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         OnPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
         break;
     case WM_SIZE:
-        OnSizeMessage(window);
+        OnSizeMessage(window, lParam);
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0) {
@@ -267,14 +267,15 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         OnMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         break;
     case WM_SYSCOMMAND:
-        // The title toolbar's maximize item follows once forms have title buttons.
         if (wParam == SC_MAXIMIZE) {
             minimized_ = 0;
             maximized_ = 1;
+            ShowMaximizeItemAs(true);
             FollowDropShadow(window, false);
         } else if (wParam == SC_RESTORE) {
             minimized_ = 0;
             maximized_ = maximizedBeforeMinimize_;
+            ShowMaximizeItemAs(false);
             FollowDropShadow(window, true);
         } else if (wParam == SC_MINIMIZE) {
             maximizedBeforeMinimize_ = maximized_;
