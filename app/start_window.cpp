@@ -8,6 +8,10 @@ constexpr int kShowFlip3D = 10;
 constexpr int kCloseCollapseToMiddleRow = 4;
 constexpr int kTitleButtonClose = 1;
 constexpr int kTitleButtonMinimize = 4;
+constexpr int kFaceWidth = 253;
+constexpr int kFaceHeight = 62;
+constexpr int kButtonTop = 320;
+constexpr double kButtonHalfWidth = 125.15;
 
 }  // namespace
 
@@ -37,4 +41,15 @@ HWND AttachInstallerForm(SkinForm& form, HWND window) {
     options.closeAnimation = kCloseCollapseToMiddleRow;
     options.titleButtons = kTitleButtonClose | kTitleButtonMinimize;
     return form.AttachWindow(window, options);
+}
+
+int CreateInstallButton(SkinButton& button, HWND window, int windowWidth) {
+    return button.CreateImageButton(window, embedded::installFaceNormal,
+                                    {.left = TruncToInt(windowWidth / 2.0 - kButtonHalfWidth),
+                                     .top = kButtonTop,
+                                     .width = kFaceWidth,
+                                     .height = kFaceHeight,
+                                     .hoverImage = embedded::installFaceHover,
+                                     .pressedImage = embedded::installFacePressed,
+                                     .disabledImage = embedded::installFaceDisabled});
 }
