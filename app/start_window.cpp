@@ -1,5 +1,6 @@
 #include "app/start_window.h"
 
+#include "app/installer_layout.h"
 #include "resources/embedded.h"
 
 namespace {
@@ -8,10 +9,6 @@ constexpr int kShowFlip3D = 10;
 constexpr int kCloseCollapseToMiddleRow = 4;
 constexpr int kTitleButtonClose = 1;
 constexpr int kTitleButtonMinimize = 4;
-constexpr int kFaceWidth = 253;
-constexpr int kFaceHeight = 62;
-constexpr int kButtonTop = 320;
-constexpr double kButtonHalfWidth = 125.15;
 
 }  // namespace
 
@@ -44,11 +41,12 @@ HWND AttachInstallerForm(SkinForm& form, HWND window) {
 }
 
 int CreateInstallButton(SkinButton& button, HWND window, int windowWidth) {
+    const ControlPlace place = LayoutForWidth(windowWidth).button;
     return button.CreateImageButton(window, embedded::installFaceNormal,
-                                    {.left = TruncToInt(windowWidth / 2.0 - kButtonHalfWidth),
-                                     .top = kButtonTop,
-                                     .width = kFaceWidth,
-                                     .height = kFaceHeight,
+                                    {.left = place.left,
+                                     .top = place.top,
+                                     .width = place.width,
+                                     .height = place.height,
                                      .hoverImage = embedded::installFaceHover,
                                      .pressedImage = embedded::installFacePressed,
                                      .disabledImage = embedded::installFaceDisabled});

@@ -13,7 +13,7 @@ WindowLayout StartWindowLayout();
 // close and minimize title buttons. Answers the window, 0 when the form refused it.
 HWND AttachInstallerForm(SkinForm& form, HWND window);
 
-// The install button on the start-up window of width `windowWidth`: 253x62 at
-// (trunc(width / 2 - 125.15), 320) with its normal, hover, pressed and disabled faces. Answers its
-// control id, 0 when the window is no form.
+// The install button on the start-up window of width `windowWidth`, at the layout's button place
+// with its normal, hover, pressed and disabled faces. Answers its control id, 0 when the window
+// is no form.
 int CreateInstallButton(SkinButton& button, HWND window, int windowWidth);

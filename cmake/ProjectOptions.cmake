@@ -1,7 +1,10 @@
 # Compiler settings shared by every target of the project.
 add_library(vero_options INTERFACE)
 target_compile_options(vero_options INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=CP936>)
+  $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=CP936>
+  # SSE arithmetic, so float and double results are the same on every machine and float stays
+  # 32-bit float (no x87 extended precision in between).
+  $<$<COMPILE_LANGUAGE:CXX,C>:-msse2 -mfpmath=sse>)
 target_compile_definitions(vero_options INTERFACE
   NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601 STRICT)
 target_link_options(vero_options INTERFACE -static -static-libgcc -static-libstdc++)

@@ -40,3 +40,13 @@ Text SystemProgramPath(const Text& fileName) {
     if (length == 0 || length >= MAX_PATH) return {};
     return Text(folder, length) + "\\" + fileName;
 }
+
+Text QuotedPath(const Text& path) { return "\"" + path + "\""; }
+
+Text CmdArguments(const Text& command) { return "/s /c \"" + command + "\""; }
+
+bool RunThroughCmd(const Text& command, Wait wait, ShowMode show) {
+    const Text cmd = SystemProgramPath("cmd.exe");
+    if (cmd.empty()) return false;
+    return RunProgram(cmd, CmdArguments(command), wait, show);
+}

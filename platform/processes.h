@@ -18,3 +18,15 @@ bool ShellExecuteVerb(const Text& verb, const Text& file, const Text& parameters
 
 // Full path of a program in the system folder ("cmd.exe", "rundll32.exe").
 Text SystemProgramPath(const Text& fileName);
+
+// A path in double quotes, so that spaces, parentheses and "&" stay part of it on a command line.
+Text QuotedPath(const Text& path);
+
+// The arguments that make cmd run `command` exactly: /s /c "<command>". With /s cmd removes only
+// the outer pair of quotes, so a quoted path inside the command keeps its quotes and nothing in
+// it can end the path or add a command.
+Text CmdArguments(const Text& command);
+
+// Runs `command` through "<system folder>\cmd.exe" /s /c "<command>" (hidden unless told
+// otherwise). Waits as RunProgram does; false when cmd could not be started.
+bool RunThroughCmd(const Text& command, Wait wait, ShowMode show = ShowMode::Hidden);

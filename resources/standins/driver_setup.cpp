@@ -10,6 +10,9 @@
 //   "failure"            a failure text in "jjdd"; nothing installed
 //   "no-result"          installs, but writes no result file
 //   "broken-result"      installs, but the result file has no "配置" section
+//   "no-jjdd"            installs; the result file has "hwids" but no "jjdd"
+//   "no-hwids"           installs; the result file has the success line but no "hwids"
+//   "other-case"         installs; the success line in other letter case
 //   "slow:<seconds>"     waits that many seconds, then succeeds like "success"
 #include <cstdlib>
 
@@ -74,6 +77,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // Keys without their section, behind a torn first line: the installer must read defaults.
         standin::WriteWholeFile(resultPath, std::string("\x01\x02\x03 ???\r\nhwids=") + kGenericHardwareId +
                                                 "\r\njjdd=" + kSuccessText + "\r\n");
+    } else if (scenario == "no-jjdd") {
+        InstallPackage();
+        standin::WriteWholeFile(resultPath, "[配置]\r\nhwids=" + std::string(kGenericHardwareId) + "\r\n");
+    } else if (scenario == "no-hwids") {
+        InstallPackage();
+        standin::WriteWholeFile(resultPath, "[配置]\r\njjdd=" + std::string(kSuccessText) + "\r\n");
+    } else if (scenario == "other-case") {
+        InstallPackage();
+        standin::WriteWholeFile(resultPath, ResultFile(kGenericHardwareId, "drivers installed successfully."));
     } else {
         const char* hwid = scenario == "success-dev0008"   ? "PCI\\VEN_1102&DEV_0008&CC_040100"
                            : scenario == "success-dev0004" ? "PCI\\VEN_1102&DEV_0004&CC_040100"

@@ -328,8 +328,7 @@ void SkinControl::PresentNow() {
     if (IsLayeredForm(form)) {
         ComposeRequest request = ScreenRequest(form);
         request.controlId = GetId();
-        const Surface composed(ComposeWindowSurface(form, request));
-        UpdateLayered(form, composed.get());
+        PresentComposed(form, Surface(ComposeWindowSurface(form, request)), 0, 0);
     } else if (ReadWindowProperty(form, kEmbeddedFormProperty) == 1 && host != nullptr && IsLayeredForm(host)) {
         // A plain form inside a layered host: the host's picture holds it.
         const RECT offset = WindowRectRelativeTo(form, host);
@@ -337,8 +336,7 @@ void SkinControl::PresentNow() {
         OffsetRect(&update, offset.left, offset.top);
         ComposeRequest request = ScreenRequest(host);
         request.update = update;
-        const Surface composed(ComposeWindowSurface(host, request));
-        UpdateLayered(host, composed.get());
+        PresentComposed(host, Surface(ComposeWindowSurface(host, request)), 0, 0);
     } else {
         PresentToPlainForm(form, GetId());
     }

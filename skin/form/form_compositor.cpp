@@ -1,11 +1,13 @@
 #include "skin/form/form_compositor.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/geometry.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
@@ -46,9 +48,8 @@ void RemoveClip(HDC surface) {
 // The surface's clip becomes its intersection with the region; a surface without a clip counts
 // as wholly visible (ExtSelectClipRgn's RGN_AND on no clip is not answered alike everywhere).
 void IntersectClipWithRegion(HDC surface, HRGN region) {
-    HRGN current = CreateRectRgn(0, 0, 0, 0);
-    const bool hasClip = current && GetClipRgn(surface, current) == 1;
-    if (current) DeleteObject(current);
+    const Region current(CreateRectRgn(0, 0, 0, 0));
+    const bool hasClip = current && GetClipRgn(surface, current.get()) == 1;
     if (hasClip) {
         ExtSelectClipRgn(surface, region, RGN_AND);
     } else {
@@ -57,11 +58,9 @@ void IntersectClipWithRegion(HDC surface, HRGN region) {
 }
 
 void IntersectClipWithRoundRect(HDC surface, const RECT& r, int corner) {
-    HRGN region = corner < 1 ? CreateRectRgn(r.left, r.top, r.right, r.bottom)
-                             : CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, corner, corner);
-    if (!region) return;
-    IntersectClipWithRegion(surface, region);
-    DeleteObject(region);
+    const Region region(corner < 1 ? CreateRectRgn(r.left, r.top, r.right, r.bottom)
+                                   : CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, corner, corner));
+    if (region) IntersectClipWithRegion(surface, region.get());
 }
 
 // The window's parent, never its owner: GetParent answers a top-level window's owner, which does
@@ -71,11 +70,12 @@ HWND ParentWindow(HWND window) {
     return GetParent(window);
 }
 
-// Stores a new kept copy on the window and deletes the one it replaces.
-void ReplaceComposedSurface(HWND window, HDC surface) {
-    HDC old = SurfaceProperty(window, kComposedSurfaceProperty);
-    WriteWindowProperty(window, kComposedSurfaceProperty, reinterpret_cast<std::intptr_t>(surface));
-    if (old != surface) DeleteSurface(old);
+// Gives the window a new kept copy (deleting the one it replaces); answers the copy, which the
+// window owns.
+HDC ReplaceComposedSurface(HWND window, Surface surface) {
+    HDC kept = surface.get();
+    StoreSurfaceProperty(window, kComposedSurfaceProperty, std::move(surface));
+    return kept;
 }
 
 ControlRecord* ControlAt(FormRecord& record, long id) {
@@ -126,11 +126,8 @@ void ComposeControlClip(HWND window, int controlId, HDC surface) {
         RECT client{};
         GetClientRect(window, &client);
         const RECT frame{inset, inset, client.right - inset + 1, client.bottom - inset + 1};
-        HRGN region = CreateRoundRectRgn(frame.left, frame.top, frame.right, frame.bottom, corner, corner);
-        if (region) {
-            IntersectClipWithRegion(surface, region);
-            DeleteObject(region);
-        }
+        const Region region(CreateRoundRectRgn(frame.left, frame.top, frame.right, frame.bottom, corner, corner));
+        if (region) IntersectClipWithRegion(surface, region.get());
     }
 }
 
@@ -167,7 +164,8 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
     const RECT whole{0, 0, width, height};
     FormRecord* record = formRegistry.Find(window);
     HDC background = SurfaceProperty(window, kBackgroundLayerProperty);
-    HDC surface = CreateDibDc(whole);
+    Surface composed(CreateDibDc(whole));
+    HDC surface = composed.get();
 
     // The area rebuilt: everything, or one rectangle over a copy of the kept picture.
     const bool byControl = request.controlId > 0 && !request.update;
@@ -255,16 +253,14 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
             const int sourceY = q.top < 0 ? -q.top : 0;
             HDC picture = nullptr;
             if (!partial) {
-                picture = ComposeWindowSurface(e);
-                ReplaceComposedSurface(e, picture);
+                picture = ReplaceComposedSurface(e, Surface(ComposeWindowSurface(e)));
             } else {
                 RECT overlap{};
                 if (IntersectRects(p, u, overlap)) {
                     OffsetRect(&overlap, -p.left, -p.top);
                     ComposeRequest inner;
                     inner.update = overlap;
-                    picture = ComposeWindowSurface(e, inner);
-                    ReplaceComposedSurface(e, picture);
+                    picture = ReplaceComposedSurface(e, Surface(ComposeWindowSurface(e, inner)));
                 } else {
                     picture = SurfaceProperty(e, kComposedSurfaceProperty);
                 }
@@ -281,16 +277,13 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
     if (!inLayeredHost) {
         if (byControl) {
             HDC kept = SurfaceProperty(window, kComposedSurfaceProperty);
-            if (!kept) {
-                kept = CreateDibDc(whole);
-                WriteWindowProperty(window, kComposedSurfaceProperty, reinterpret_cast<std::intptr_t>(kept));
-            }
+            if (!kept) kept = ReplaceComposedSurface(window, Surface(CreateDibDc(whole)));
             BitBlt(kept, u.left, u.top, Width(u), Height(u), surface, u.left, u.top, SRCCOPY);
         } else {
-            HDC copy = CreateDibDc(whole);
-            BitBlt(copy, 0, 0, width, height, surface, 0, 0, SRCCOPY);
-            ReplaceComposedSurface(window, copy);
+            Surface copy(CreateDibDc(whole));
+            BitBlt(copy.get(), 0, 0, width, height, surface, 0, 0, SRCCOPY);
+            ReplaceComposedSurface(window, std::move(copy));
         }
     }
-    return surface;
+    return composed.release();
 }

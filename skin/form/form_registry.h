@@ -11,13 +11,12 @@
 #include <memory>
 
 #include "platform/values.h"
+#include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 
 class SkinForm;
 class SkinControl;
 
-inline constexpr const char* kFormIndexProperty = "Fc_lbID";
-inline constexpr const char* kIsFormProperty = "CK_Fcck";
 
 // A window docked to a form: moved, shown and hidden with it.
 struct DockedWindowRecord {

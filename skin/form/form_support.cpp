@@ -135,7 +135,7 @@ void FollowDropShadow(HWND window, std::optional<bool> show) noexcept {
 void NotifyEmbeddedForms(HWND window) noexcept {
     ForEachChild(window, [](HWND child) {
         if (!IsWindowVisible(child) || !IsEmbeddedForm(child)) return;
-        SendMessageA(child, kRefreshMessage, 0, 0);
+        SendMessageA(child, ToMessage(ControlMessage::Refresh), 0, 0);
         NotifyEmbeddedForms(child);
     });
 }

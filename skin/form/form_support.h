@@ -7,15 +7,8 @@
 
 #include <optional>
 
-inline constexpr const char* kShadowWindowProperty = "Yyck_yyWxck";   // on a form: its drop shadow
-inline constexpr const char* kShadowWidthProperty = "Yyck_yykd";      // on a shadow: its width
-inline constexpr const char* kEmbeddedFormProperty = "Fc_Cjwzj";      // 1 = an embedded form
-
-// ControlMessage Refresh: the form's next WM_PAINT composes the whole picture.
-inline constexpr UINT kRefreshMessage = 1166;
-// FormMessage ReadFocusedId and WriteFocusedId (wParam = the id), answered by the form.
-inline constexpr UINT kReadFocusedIdMessage = 1186;
-inline constexpr UINT kWriteFocusedIdMessage = 1187;
+#include "skin/form/form_properties.h"
+#include "skin/private_messages.h"
 
 // Deletes a memory surface (its DC and bitmap) and answers 1; answers 0 for a null handle.
 int DeleteDCIfSet(HDC surface) noexcept;

@@ -1,10 +1,13 @@
 #include "skin/form/method_thunk.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
 namespace {
+
+std::atomic<int> liveThunks{0};
 
 // Copies code into a block of its own: written while read-write, then execute-read for good.
 CodeAddress CopyToExecutable(const std::uint8_t* bytes, std::size_t size) noexcept {
@@ -93,11 +96,17 @@ MethodThunk MakeMethodThunk(const void* object, CodeAddress method, int argument
     w.Bytes({0x68});                             // push return stub      the method's return address
     w.Dword(static_cast<std::uint32_t>(returnStub));
     w.Bytes({0xFF, 0xE0});                       // jmp eax
-    return CopyToExecutable(w.Code().data(), w.Code().size());
+    const CodeAddress thunk = CopyToExecutable(w.Code().data(), w.Code().size());
+    if (thunk != 0) ++liveThunks;
+    return thunk;
 }
 
 void FreeThunk(MethodThunk thunk) noexcept {
-    if (thunk != 0) VirtualFree(reinterpret_cast<void*>(thunk), 0, MEM_RELEASE);
+    if (thunk != 0 && VirtualFree(reinterpret_cast<void*>(thunk), 0, MEM_RELEASE)) --liveThunks;
+}
+
+int LiveThunkCount() noexcept {
+    return liveThunks.load();
 }
 
 void MethodCallbackCache::Release() noexcept {

@@ -47,6 +47,8 @@ MethodThunk MakeMethodThunk(Object* object, R(__stdcall* method)(Object**, Args.
 // Releases a thunk's block; 0 is ignored. A timer or window that calls the thunk must be gone
 // (or about to return from its last call) first.
 void FreeThunk(MethodThunk thunk) noexcept;
+// Thunks made by MakeMethodThunk and not yet freed (the shared return stub is not one).
+int LiveThunkCount() noexcept;
 
 // The shared return path of every thunk, made once (execute-read) and kept for the process.
 CodeAddress GetThunkReturnStub();

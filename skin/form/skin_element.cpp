@@ -190,10 +190,10 @@ int SkinElement::ApplyVisible(std::optional<int> visibility, std::optional<int> 
         }
     }
 
-    if (CallFormProc(host_, kReadFocusedIdMessage, 0, 0) == id_ && visible_ == 0) {
-        CallFormProc(host_, kWriteFocusedIdMessage, 0, 0);
+    if (CallFormProc(host_, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id_ && visible_ == 0) {
+        CallFormProc(host_, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     }
-    Redraw(redraw.value_or(1) == 1 ? kRedrawFull : 0, 0, 0);
+    Redraw(redraw.value_or(1) == 1 ? ToInt(RedrawMode::Full) : 0, 0, 0);
     return visible_;
 }
 
@@ -258,16 +258,15 @@ int SkinElement::FindOverlappingControls(std::int32_t n, std::vector<std::int32_
     out.clear();
     const ControlRecord* target = form->controls(n).get();
     if (!target) return 0;
-    HRGN region = CreateRectRgnIndirect(&target->rect);
+    const Region region(CreateRectRgnIndirect(&target->rect));
     for (long f = form->controls.Size(); f >= 1; --f) {
         if (f == n) continue;
         const ControlRecord* record = form->controls(f).get();
         if (record && record->free == 0 && record->visible != 0 && record->containerId == target->containerId &&
-            RectInRegion(region, &record->rect)) {
+            RectInRegion(region.get(), &record->rect)) {
             out.push_back(static_cast<std::int32_t>(f));
         }
     }
-    DeleteObject(region);
     return static_cast<int>(out.size());
 }
 

@@ -23,17 +23,13 @@
 #include <vector>
 
 #include "platform/values.h"
+#include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
-#include "skin/render/nine_slice_image.h"
 #include "skin/skin_enums.h"
+#include "skin/render/nine_slice_image.h"
 
+// UserEvent numbers run 0..16 (7 is never raised).
 inline constexpr int kUserEventCount = 17;
-
-// RedrawMode Full: the redraw after visibility, disabled, focus, caption and skin changes.
-inline constexpr std::int32_t kRedrawFull = 9;
-
-// Window property of an embedded form: 1 while it is hidden by its own setting.
-inline constexpr const char* kEmbeddedHiddenProperty = "Fc_Ckmqyc";
 
 // The values SetBounds may change; an omitted one keeps the element's current value.
 struct ElementBounds {

@@ -37,23 +37,25 @@ SkinForm::~SkinForm() {
     // A form object dies with its window gone in a working program; should one die with a window
     // still up, the window must not call into a freed object.
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
-    DeleteDCIfSet(pictureSurface_);
-    DeleteDCIfSet(previousBackground_);
+}
+
+HDC SkinForm::BackgroundSurface() const noexcept {
+    return ReadWindowHandleProperty<HDC>(window_, kBackgroundLayerProperty);
 }
 
 void SkinForm::Init() {
     callbackCache_.Release();
     backgroundLayers_.clear();
-    titleFace_ = kFallbackTitleFace;
-    titleColour_ = 0xFFFFFF;
-    titleSize_ = 14;
-    titleStyle_ = 0;
-    titleShadow_ = 1;
+    title_.face = kFallbackTitleFace;
+    title_.colour = 0xFFFFFF;
+    title_.size = 14;
+    title_.style = 0;
+    title_.shadow = 1;
 }
 
 HWND SkinForm::Create(const FormCreateOptions& options) {
     if (window_ != nullptr) return nullptr;
-    if (!className_.empty()) UnregisterFormClass(className_);
+    if (!kept_.className.empty()) UnregisterFormClass(kept_.className);
 
     HWND owner = IsWindow(options.owner) ? options.owner : nullptr;
     owner_ = owner;
@@ -74,45 +76,45 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
     if (options.x) x = *options.x;
     if (options.y) y = *options.y;
 
-    frameImage_ = options.frameImage;
-    backgroundLayout_ = frameImage_.empty() ? 0 : options.backgroundLayout;
-    backgroundColour_ = options.backgroundColour;
-    backgroundAlpha_ = options.backgroundAlpha;
+    looks_.frameImage = options.frameImage;
+    looks_.backgroundLayout = looks_.frameImage.empty() ? 0 : options.backgroundLayout;
+    looks_.backgroundColour = options.backgroundColour;
+    looks_.backgroundAlpha = options.backgroundAlpha;
     movable_ = options.movable;
     resizable_ = options.resizable;
-    layered_ = options.layered != 0 ? 1 : 0;
+    looks_.layered = options.layered != 0 ? 1 : 0;
     modal_ = options.modal != 0 ? 1 : 0;
     createdSubroutine_ = options.createdSubroutine;
-    border_ = options.border;
-    borderColour_ = options.borderColour;
-    roundCorners_ = options.roundCorners;
-    showAnimation_ = options.showAnimation;
-    closeAnimation_ = options.closeAnimation;
-    showTitle_ = options.showTitle;
-    iconImage_ = options.iconImage;
-    titleStrip_ = options.titleStrip;
-    borderOnEdge_ = options.borderOnEdge;
-    width_ = width;
-    height_ = height;
-    firstShowPending_ = 1;
-    windowsReenabled_ = 0;
-    settingUp_ = layered_ ? 0 : 1;
+    looks_.border = options.border;
+    looks_.borderColour = options.borderColour;
+    looks_.roundCorners = options.roundCorners;
+    looks_.showAnimation = options.showAnimation;
+    looks_.closeAnimation = options.closeAnimation;
+    looks_.showTitle = options.showTitle;
+    looks_.iconImage = options.iconImage;
+    looks_.titleStrip = options.titleStrip;
+    looks_.borderOnEdge = options.borderOnEdge;
+    state_.width = width;
+    state_.height = height;
+    state_.firstShowPending = 1;
+    state_.windowsReenabled = 0;
+    kept_.settingUp = looks_.layered ? 0 : 1;
 
-    frameHasMarkers_ = frameImage_.empty() ? 0 : HasSliceMarkers(frameImage_);
-    if (frameHasMarkers_) {
-        frameSkin_.Load(frameImage_);
-    } else if (!frameImage_.empty() && backgroundLayout_ <= 1 && !layered_) {
-        backgroundAlpha_ = 255;
-        FadePlainPicture(frameImage_);
+    looks_.frameHasMarkers = looks_.frameImage.empty() ? 0 : HasSliceMarkers(looks_.frameImage);
+    if (looks_.frameHasMarkers) {
+        looks_.frameSkin.Load(looks_.frameImage);
+    } else if (!looks_.frameImage.empty() && looks_.backgroundLayout <= 1 && !looks_.layered) {
+        looks_.backgroundAlpha = 255;
+        FadePlainPicture(looks_.frameImage);
     }
-    SetBackgroundPicture(frameImage_);
+    SetBackgroundPicture(looks_.frameImage);
     if (owner != nullptr) dock_ = options.dock;
 
     const bool skinLoaded = options.skin != nullptr && options.skin->IsLoaded();
-    frameInset_ = skinLoaded ? options.skin->BorderWidth() : (border_ ? 2 : 0);
+    looks_.frameInset = skinLoaded ? options.skin->BorderWidth() : (looks_.border ? 2 : 0);
 
     DWORD exStyle = 0;
-    if (layered_) exStyle |= WS_EX_LAYERED;
+    if (looks_.layered) exStyle |= WS_EX_LAYERED;
     if (options.clickThrough) exStyle |= WS_EX_TRANSPARENT;
     exStyle |= options.taskbarButton != 0 ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (options.topmost) exStyle |= WS_EX_TOPMOST;
@@ -121,10 +123,10 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
     FormRecord& record = formRegistry.Record(index);
     record.windowProc = MakeMessageThunk();
 
-    className_ = "hbfcWindow_" + std::to_string(index);
-    UnregisterFormClass(className_);
-    RegisterWindowClass(className_, ThunkAs<WNDPROC>(record.windowProc));
-    storedProc_ = record.windowProc;
+    kept_.className = "hbfcWindow_" + std::to_string(index);
+    UnregisterFormClass(kept_.className);
+    RegisterWindowClass(kept_.className, ThunkAs<WNDPROC>(record.windowProc));
+    kept_.storedProc = record.windowProc;
 
     SetId(index);
     record.ClearLists();
@@ -146,13 +148,13 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
         ListThreadWindows(threadWindows);
         for (HWND w : threadWindows) {
             if (IsWindowDisabledStyle(w)) continue;
-            disabledWindows_.push_back(w);
+            kept_.disabledWindows.push_back(w);
             EnableWindow(w, FALSE);
         }
         style = kFormStyleModal;
     }
 
-    HWND window = CreateWindowExA(exStyle, className_.c_str(), options.title.c_str(), style, x, y, width, height,
+    HWND window = CreateWindowExA(exStyle, kept_.className.c_str(), options.title.c_str(), style, x, y, width, height,
                                   owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (window == nullptr) {
         // Nothing will ever tear this form down: give back what it took.
@@ -161,9 +163,9 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
             formRegistry.Release(index);
             SetId(0);
         }
-        storedProc_ = 0;
-        UnregisterFormClass(className_);
-        className_.clear();
+        kept_.storedProc = 0;
+        UnregisterFormClass(kept_.className);
+        kept_.className.clear();
         return nullptr;
     }
 
@@ -179,8 +181,8 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
 void SkinForm::FadePlainPicture(Bytes& picture, int mode) {
     // A plain picture on a plain form continues into its own colour beyond its edges; the
     // picture stays as it is when the faded one cannot be made.
-    backgroundColour_ = static_cast<std::int32_t>(SampleImageColour(picture));
-    Bytes faded = ComposeGradientImage(picture, std::nullopt, static_cast<std::uint32_t>(backgroundColour_), mode);
+    looks_.backgroundColour = static_cast<std::int32_t>(SampleImageColour(picture));
+    Bytes faded = ComposeGradientImage(picture, std::nullopt, static_cast<std::uint32_t>(looks_.backgroundColour), mode);
     if (!faded.empty()) picture = std::move(faded);
 }
 
@@ -210,28 +212,28 @@ void SkinForm::OnCreate(HWND window) {
     NineSliceImage skin;
     GetSkinImage(skin);
 
-    WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+    WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
     WriteWindowProperty(window, kFormIndexProperty, n);
     WriteWindowProperty(window, kIsFormProperty, 1);
     WriteWindowProperty(window, kClassCursorProperty, static_cast<std::intptr_t>(GetClassLongA(window, GCL_HCURSOR)));
-    if (layered_) WriteWindowProperty(window, kLayeredFormProperty, 1);
+    if (looks_.layered) WriteWindowProperty(window, kLayeredFormProperty, 1);
 
     FormRecord& record = formRegistry.Record(n);
     record.window = window;
     record.form = this;
 
-    if (frameInset_ > 0) {
-        WriteWindowProperty(window, kFrameInsetProperty, border_ ? TruncToInt(frameInset_ - 1.0) : frameInset_);
-        if (border_) {
-            if (roundCorners_) WriteWindowProperty(window, kFrameCornerProperty, 5);
+    if (looks_.frameInset > 0) {
+        WriteWindowProperty(window, kFrameInsetProperty, looks_.border ? TruncToInt(looks_.frameInset - 1.0) : looks_.frameInset);
+        if (looks_.border) {
+            if (looks_.roundCorners) WriteWindowProperty(window, kFrameCornerProperty, 5);
         } else {
             WriteWindowProperty(window, kFrameCornerProperty, skin.CornerSize());
         }
     }
-    if (layered_ && border_ && roundCorners_) WriteWindowProperty(window, kFrameCornerProperty, 8);
+    if (looks_.layered && looks_.border && looks_.roundCorners) WriteWindowProperty(window, kFrameCornerProperty, 8);
 
     ApplyRoundRegion();
-    if (!layered_ && skin.IsLoaded()) CreateDropShadowWindow(window, skin);
+    if (!looks_.layered && skin.IsLoaded()) CreateDropShadowWindow(window, skin);
 
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -247,7 +249,7 @@ void SkinForm::OnCreate(HWND window) {
             DockToOwnerForm(formRegistry.Record(formRegistry.IndexOfWindow(owner_)), window, x, y);
             MoveWindow(window, ownerRect.left + x, ownerRect.top + y, w, h, FALSE);
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
-            SendMessageA(owner_, kHostFormCreatedMessage, static_cast<WPARAM>((y << 16) | (x & 0xFFFF)),
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormCreated), static_cast<WPARAM>((y << 16) | (x & 0xFFFF)),
                          reinterpret_cast<LPARAM>(window));
         } else {
             dock_ = 0;
@@ -266,8 +268,8 @@ void SkinForm::OnCreate(HWND window) {
     callbackCache_.Release();
 
     MeasureTitle();
-    fullPaint_ = 1;
-    if (!layered_) settingUp_ = 0;
+    state_.fullPaint = 1;
+    if (!looks_.layered) kept_.settingUp = 0;
     Redraw();
 }
 
@@ -300,11 +302,8 @@ void SkinForm::OnShowWindow(HWND window, WPARAM shown, LPARAM) {
              child = FindWindowExA(window, child, nullptr, nullptr)) {
             if (ReadWindowProperty(child, kEmbeddedFormProperty) == 1) ShowWindow(child, SW_HIDE);
         }
-        // Delete through the property and zero both, so no later redraw deletes it again.
-        backgroundSurface_ = ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty);
-        DeleteDCIfSet(backgroundSurface_);
-        backgroundSurface_ = nullptr;
-        WriteWindowProperty(window, kBackgroundLayerProperty, 0);
+        // The property reads 0 afterwards, so no later redraw deletes it again.
+        TakeSurfaceProperty(window, kBackgroundLayerProperty);
         return;
     }
     if (record != nullptr) {
@@ -322,22 +321,22 @@ void SkinForm::OnShowWindow(HWND window, WPARAM shown, LPARAM) {
                 ShowWindow(child, SW_SHOWNA);
         }
     }
-    if (embedded_ && firstShowPending_) {
-        firstShowPending_ = 0;
+    if (embedded_ && state_.firstShowPending) {
+        state_.firstShowPending = 0;
         WriteWindowProperty(window, kFirstShowDoneProperty, 1);
         Redraw(0, 1);
     } else {
         Redraw(0, 0);
     }
-    fullPaint_ = 1;
+    state_.fullPaint = 1;
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) PostMessageA(window, WM_PAINT, 0, 0);
 }
 
 void SkinForm::ReenableDisabledWindows() noexcept {
-    if (windowsReenabled_) return;
-    windowsReenabled_ = 1;
-    for (HWND w : disabledWindows_) EnableWindow(w, TRUE);
-    disabledWindows_.clear();
+    if (state_.windowsReenabled) return;
+    state_.windowsReenabled = 1;
+    for (HWND w : kept_.disabledWindows) EnableWindow(w, TRUE);
+    kept_.disabledWindows.clear();
 }
 
 
@@ -352,14 +351,13 @@ int SkinForm::OnClose(HWND window, UINT, WPARAM, LPARAM) {
 void SkinForm::OnNcDestroy() {
     HWND w = window_;
 
-    KillTimer(w, fadeTimer_);
-    DeleteDCIfSet(previousBackground_);
-    DeleteDCIfSet(pictureSurface_);
-    pictureSurface_ = nullptr;
-    pictureWidth_ = 0;
-    pictureHeight_ = 0;
-    KillTimer(nullptr, fadeTimer_);
-    fadeTimer_ = 0;
+    KillTimer(w, fade_.timer);
+    fade_.previous.reset();
+    looks_.pictureSurface.reset();
+    looks_.pictureWidth = 0;
+    looks_.pictureHeight = 0;
+    KillTimer(nullptr, fade_.timer);
+    fade_.timer = 0;
 
     if (owner_ != nullptr) {
         const int ownerIndex = formRegistry.IndexOfWindow(owner_);
@@ -372,13 +370,13 @@ void SkinForm::OnNcDestroy() {
                 }
             }
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
-            SendMessageA(owner_, kHostFormDestroyedMessage, 0, reinterpret_cast<LPARAM>(w));
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormDestroyed), 0, reinterpret_cast<LPARAM>(w));
         }
     }
 
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(w, kBackgroundLayerProperty));
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(w, kComposedSurfaceProperty));
-    DeleteDCIfSet(titleSnapshot_);
+    TakeSurfaceProperty(w, kBackgroundLayerProperty);
+    TakeSurfaceProperty(w, kComposedSurfaceProperty);
+    looks_.titleSnapshot.reset();
 
     SetWindowLongA(w, GWL_WNDPROC, static_cast<LONG>(ReadWindowProperty(w, kFormProcProperty)));
 
@@ -389,53 +387,20 @@ void SkinForm::OnNcDestroy() {
 }
 
 void SkinForm::ResetFields() {
-    // Every field back to 0 but those a later Create or attach still needs: the class name (so
-    // it can be unregistered), the title toolbar, the stored window procedure, the windows a
-    // modal form disabled, the set-up flag and the maximize item.
+    // Every field back to 0 but what a later Create or attach still needs (kept_) and the title
+    // toolbar. The cross-fade's timer is killed before this.
     owner_ = nullptr;
     window_ = nullptr;
-    maximizedBeforeMinimize_ = maximized_ = minimized_ = 0;
-    frameImage_.clear();
-    backgroundLayout_ = 0;
-    frameHasMarkers_ = 0;
-    frameSkin_.Clear();
-    backgroundColour_ = 0;
-    backgroundAlpha_ = 0;
-    backgroundSurface_ = nullptr;
-    composedSurface_ = nullptr;
-    previousHoveredId_ = hoveredId_ = focusedId_ = 0;
-    mouseTracking_ = 0;
-    resizable_ = 0;
-    borderColour_ = 0;
-    movable_ = 0;
-    frameInset_ = 0;
-    dock_ = 0;
-    dockIndex_ = 0;
     SetTitleFont(kFallbackTitleFace, 0xFFFFFF, 14, 0, 1, 0);
-    fullPaint_ = embedded_ = convertedPopup_ = modal_ = 0;
+    fade_ = CrossFade{};
+    state_ = WindowState{};
+    looks_ = Looks{};
+    resizable_ = movable_ = 0;
+    dock_ = dockIndex_ = 0;
+    embedded_ = convertedPopup_ = modal_ = 0;
     createdSubroutine_ = closeQuery_ = sizeChanging_ = positionChanging_ = skinButton_ = menuButton_ = 0;
-    showAnimation_ = closeAnimation_ = 0;
-    layered_ = border_ = roundCorners_ = borderOnEdge_ = 0;
     sizeLimits_ = minWidth_ = minHeight_ = maxWidth_ = maxHeight_ = 0;
-    width_ = height_ = 0;
-    growing_ = 0;
-    fadeAlpha_ = 0;
-    previousBackground_ = nullptr;
-    captionDrag_ = 0;
-    firstShowPending_ = 0;
-    showTitle_ = 0;
-    titleSnapshot_ = nullptr;
-    SetRectEmpty(&captionRect_);
-    iconImage_.clear();
     classCursor_ = nullptr;
-    restoreRepaint_ = 0;
-    windowsReenabled_ = 0;
-    backgroundPress_ = 0;
-    spare_ = 0;
-    titleStrip_ = 0;
-    pictureSurface_ = nullptr;
-    pictureWidth_ = pictureHeight_ = 0;
-    pressedZone_ = 0;
     ReleaseBackgroundLayers();
     callbackCache_.Release();
     Reset();

@@ -17,27 +17,13 @@
 
 #include "gdip/gdip_graphics.h"
 #include "platform/values.h"
+#include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
 #include "skin/form/title_bar.h"
+#include "skin/private_messages.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
-
-// FormMessage and ControlMessage numbers answered by a form's window procedure.
-inline constexpr UINT kHostFormCreatedMessage = 1077;
-inline constexpr UINT kHostFormDestroyedMessage = 1078;
-inline constexpr UINT kHostFormPositionChangedMessage = 1080;
-inline constexpr UINT kFocusControlMessage = 1160;
-inline constexpr UINT kGetFormBackColorMessage = 1163;
-inline constexpr UINT kGetFormBackAlphaMessage = 1164;
-inline constexpr UINT kGetFocusedIdMessage = 1165;
-inline constexpr UINT kGetHoveredIdMessage = 1184;
-
-// Window properties a form writes on its window at set-up.
-inline constexpr const char* kFormProcProperty = "Fc_hProc";         // procedure for unhandled messages
-inline constexpr const char* kClassCursorProperty = "Ck_YGbzz";      // the class cursor at set-up
-inline constexpr const char* kNoticeHostProperty = "Hw_lbID";        // a window that wants form notices
-inline constexpr const char* kFirstShowDoneProperty = "Fc_Ckscxswc";  // 1 once the form was first shown
-inline constexpr const char* kShowPlayedProperty = "Ck_Txyzr";         // 1 once the show animation ran
 
 // The identifier of the background cross-fade timer.
 inline constexpr UINT_PTR kCrossFadeTimer = 768;
@@ -89,7 +75,7 @@ struct BackgroundLayer {
     NineSliceImage image;          // loaded for an image layer, empty for a surface layer
     int x = 0, y = 0;              // place in form client coordinates
     int width = 0, height = 0;
-    int kind = 0;                  // 0 image layer, 1 surface layer
+    BackgroundLayerKind kind = BackgroundLayerKind::Image;
     HDC surface = nullptr;         // surface layer: the caller's surface, never released here
     int surfaceWidth = 0;          // the area taken from the surface
     int surfaceHeight = 0;
@@ -268,7 +254,7 @@ public:
     void OnMouseLeave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     CodeAddress MenuButtonHandler() const noexcept { return menuButton_; }
     CodeAddress SkinButtonHandler() const noexcept { return skinButton_; }
-    int BackgroundLayout() const noexcept { return backgroundLayout_; }
+    int BackgroundLayout() const noexcept { return looks_.backgroundLayout; }
     int DockIndex() const noexcept { return dockIndex_; }
 
     // ---- Keyboard focus ----
@@ -333,53 +319,53 @@ public:
     // ---- Read access for the layer and tests ----
     HWND Window() const noexcept { return window_; }
     HWND Owner() const noexcept { return owner_; }
-    const Text& ClassName() const noexcept { return className_; }
-    CodeAddress StoredWindowProc() const noexcept { return storedProc_; }
-    int FrameInset() const noexcept { return frameInset_; }
-    std::int32_t BackgroundColour() const noexcept { return backgroundColour_; }
-    int BackgroundAlpha() const noexcept { return backgroundAlpha_; }
-    int IsLayered() const noexcept { return layered_; }
+    const Text& ClassName() const noexcept { return kept_.className; }
+    CodeAddress StoredWindowProc() const noexcept { return kept_.storedProc; }
+    int FrameInset() const noexcept { return looks_.frameInset; }
+    std::int32_t BackgroundColour() const noexcept { return looks_.backgroundColour; }
+    int BackgroundAlpha() const noexcept { return looks_.backgroundAlpha; }
+    int IsLayered() const noexcept { return looks_.layered; }
     int IsModal() const noexcept { return modal_; }
-    int FirstShowPending() const noexcept { return firstShowPending_; }
-    int FullPaint() const noexcept { return fullPaint_; }
-    int FocusedId() const noexcept { return focusedId_; }
-    int HoveredId() const noexcept { return hoveredId_; }
-    void SetHoveredId(int id) noexcept { hoveredId_ = id; }
-    HDC BackgroundSurface() const noexcept { return backgroundSurface_; }
-    HDC PictureSurface() const noexcept { return pictureSurface_; }
-    int PictureWidth() const noexcept { return pictureWidth_; }
-    int PictureHeight() const noexcept { return pictureHeight_; }
-    HDC PreviousBackground() const noexcept { return previousBackground_; }
-    int FadeAlpha() const noexcept { return fadeAlpha_; }
-    const Bytes& FrameImage() const noexcept { return frameImage_; }
+    int FirstShowPending() const noexcept { return state_.firstShowPending; }
+    int FullPaint() const noexcept { return state_.fullPaint; }
+    int FocusedId() const noexcept { return state_.focusedId; }
+    int HoveredId() const noexcept { return state_.hoveredId; }
+    void SetHoveredId(int id) noexcept { state_.hoveredId = id; }
+    HDC BackgroundSurface() const noexcept;   // "Fcsx_bjcj", owned by the window; null without one
+    HDC PictureSurface() const noexcept { return looks_.pictureSurface.get(); }
+    int PictureWidth() const noexcept { return looks_.pictureWidth; }
+    int PictureHeight() const noexcept { return looks_.pictureHeight; }
+    HDC PreviousBackground() const noexcept { return fade_.previous.get(); }
+    int FadeAlpha() const noexcept { return fade_.alpha; }
+    const Bytes& FrameImage() const noexcept { return looks_.frameImage; }
     const std::vector<BackgroundLayer>& BackgroundLayers() const noexcept { return backgroundLayers_; }
-    const RECT& CaptionRect() const noexcept { return captionRect_; }
-    HDC TitleSnapshot() const noexcept { return titleSnapshot_; }
-    UINT_PTR FadeTimer() const noexcept { return fadeTimer_; }
-    const std::vector<HWND>& DisabledWindows() const noexcept { return disabledWindows_; }
-    const Text& TitleFace() const noexcept { return titleFace_; }
-    std::int32_t TitleColour() const noexcept { return titleColour_; }
-    int TitleSize() const noexcept { return titleSize_; }
-    int TitleStyle() const noexcept { return titleStyle_; }
-    int TitleShadow() const noexcept { return titleShadow_; }
-    std::int32_t TitleShadowColour() const noexcept { return titleShadowColour_; }
+    const RECT& CaptionRect() const noexcept { return looks_.captionRect; }
+    HDC TitleSnapshot() const noexcept { return looks_.titleSnapshot.get(); }
+    UINT_PTR FadeTimer() const noexcept { return fade_.timer; }
+    const std::vector<HWND>& DisabledWindows() const noexcept { return kept_.disabledWindows; }
+    const Text& TitleFace() const noexcept { return title_.face; }
+    std::int32_t TitleColour() const noexcept { return title_.colour; }
+    int TitleSize() const noexcept { return title_.size; }
+    int TitleStyle() const noexcept { return title_.style; }
+    int TitleShadow() const noexcept { return title_.shadow; }
+    std::int32_t TitleShadowColour() const noexcept { return title_.shadowColour; }
     MethodCallbackCache& CallbackCache() noexcept { return callbackCache_; }
     void SetCloseQueryHandler(CodeAddress subroutine) noexcept { closeQuery_ = subroutine; }
     void SetSizeChangingHandler(CodeAddress subroutine) noexcept { sizeChanging_ = subroutine; }
     void SetPositionChangingHandler(CodeAddress subroutine) noexcept { positionChanging_ = subroutine; }
-    int IsMaximized() const noexcept { return maximized_; }
-    int IsMinimized() const noexcept { return minimized_; }
-    int MouseTracking() const noexcept { return mouseTracking_; }
-    int LastWidth() const noexcept { return width_; }
-    int LastHeight() const noexcept { return height_; }
+    int IsMaximized() const noexcept { return state_.maximized; }
+    int IsMinimized() const noexcept { return state_.minimized; }
+    int MouseTracking() const noexcept { return state_.mouseTracking; }
+    int LastWidth() const noexcept { return state_.width; }
+    int LastHeight() const noexcept { return state_.height; }
     int DockFlag() const noexcept { return dock_; }
     int IsMovable() const noexcept { return movable_; }
     int IsResizable() const noexcept { return resizable_; }
-    int ShowsTitle() const noexcept { return showTitle_; }
-    int TitleStrip() const noexcept { return titleStrip_; }
-    int ShowAnimationStyle() const noexcept { return showAnimation_; }
-    int CloseAnimationStyle() const noexcept { return closeAnimation_; }
-    int SettingUp() const noexcept { return settingUp_; }
+    int ShowsTitle() const noexcept { return looks_.showTitle; }
+    int TitleStrip() const noexcept { return looks_.titleStrip; }
+    int ShowAnimationStyle() const noexcept { return looks_.showAnimation; }
+    int CloseAnimationStyle() const noexcept { return looks_.closeAnimation; }
+    int SettingUp() const noexcept { return kept_.settingUp; }
 
 protected:
     // The element's position and size setters move the window through MoveResize.
@@ -414,40 +400,91 @@ private:
     void ShowMaximizeItemAs(bool restore);
     void OnMinMaxInfo(MINMAXINFO* info);
 
-    // Fields in the form's order; every one is 0 in a form without a window unless noted.
+    // Every field is 0 in a form without a window unless noted. The groups are reset whole when
+    // the window goes (ResetFields), so no field of theirs can outlive it.
+
+    // The title font (SetTitleFont); without a window, that of ApplyWindowTitleFont's fallback.
+    struct TitleFont {
+        Text face;
+        std::int32_t colour = 0;
+        int size = 0;
+        int style = 0;
+        int shadow = 0;
+        std::int32_t shadowColour = 0;
+    };
+    // The background cross-fade: its timer, the alpha of its next step and the old background
+    // (shown to the compositor as "Fc_Jbcj").
+    struct CrossFade {
+        UINT_PTR timer = 0;
+        int alpha = 0;
+        Surface previous;
+    };
+    // What the window is doing: placement, size, pointer and paint state.
+    struct WindowState {
+        int maximizedBeforeMinimize = 0;
+        int maximized = 0;
+        int minimized = 0;
+        int width = 0;
+        int height = 0;
+        int hoveredId = 0;
+        int focusedId = 0;
+        int mouseTracking = 0;
+        int captionDrag = 0;
+        int backgroundPress = 0;
+        int firstShowPending = 0;
+        int fullPaint = 0;
+        int restoreRepaint = 0;
+        int windowsReenabled = 0;
+    };
+    // How the form looks: frame, background, border, title and animations.
+    struct Looks {
+        Bytes frameImage;
+        int backgroundLayout = 0;
+        int frameHasMarkers = 0;
+        NineSliceImage frameSkin;
+        std::int32_t backgroundColour = 0;
+        int backgroundAlpha = 0;
+        Surface pictureSurface;   // the decoded frame image
+        int pictureWidth = 0;
+        int pictureHeight = 0;
+        std::int32_t borderColour = 0;
+        int border = 0;
+        int roundCorners = 0;
+        int borderOnEdge = 0;
+        int frameInset = 0;
+        int layered = 0;
+        int showTitle = 0;
+        int titleStrip = 0;
+        RECT captionRect{};
+        Surface titleSnapshot;    // what lies under the caption without a title
+        Bytes iconImage;
+        int showAnimation = 0;
+        int closeAnimation = 0;
+    };
+    // What a later Create or attach still needs once the window is gone.
+    struct Kept {
+        Text className;               // to unregister the form's class
+        CodeAddress storedProc = 0;   // an attached window's own procedure
+        std::vector<HWND> disabledWindows;   // the windows a modal form disabled
+        int settingUp = 0;
+        // Cursors this form loaded from files and has not destroyed yet (system cursors are
+        // shared and never destroyed): a window class may still use one.
+        std::vector<HCURSOR> fileCursors;
+    };
+
     MethodCallbackCache callbackCache_;
     std::vector<BackgroundLayer> backgroundLayers_;
     HWND owner_ = nullptr;
     HWND window_ = nullptr;
-    int maximizedBeforeMinimize_ = 0;
-    int maximized_ = 0;
-    int minimized_ = 0;
-    CodeAddress storedProc_ = 0;
-    Bytes frameImage_;
-    int backgroundLayout_ = 0;
-    int frameHasMarkers_ = 0;
-    NineSliceImage frameSkin_;
-    std::int32_t backgroundColour_ = 0;
-    int backgroundAlpha_ = 0;
-    HDC backgroundSurface_ = nullptr;
-    HDC composedSurface_ = nullptr;
-    int previousHoveredId_ = 0;
-    int hoveredId_ = 0;
-    int focusedId_ = 0;
-    int mouseTracking_ = 0;
+    TitleFont title_;
+    CrossFade fade_;
+    WindowState state_;
+    Looks looks_;
+    Kept kept_;
     int resizable_ = 0;
-    std::int32_t borderColour_ = 0;
     int movable_ = 0;
-    int frameInset_ = 0;
     int dock_ = 0;
     int dockIndex_ = 0;
-    Text titleFace_;
-    std::int32_t titleColour_ = 0;
-    int titleSize_ = 0;
-    int titleStyle_ = 0;
-    int titleShadow_ = 0;
-    std::int32_t titleShadowColour_ = 0;
-    int fullPaint_ = 0;
     int embedded_ = 0;
     int convertedPopup_ = 0;
     int modal_ = 0;
@@ -457,43 +494,10 @@ private:
     CodeAddress positionChanging_ = 0;
     CodeAddress skinButton_ = 0;
     CodeAddress menuButton_ = 0;
-    int showAnimation_ = 0;
-    int closeAnimation_ = 0;
-    int layered_ = 0;
-    int border_ = 0;
-    int roundCorners_ = 0;
-    int borderOnEdge_ = 0;
     int sizeLimits_ = 0;
     int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    int growing_ = 0;
-    UINT_PTR fadeTimer_ = 0;
-    int fadeAlpha_ = 0;
-    HDC previousBackground_ = nullptr;
-    int captionDrag_ = 0;
-    int firstShowPending_ = 0;
-    Text className_;
-    int showTitle_ = 0;
-    RECT captionRect_{};
-    HDC titleSnapshot_ = nullptr;
-    Bytes iconImage_;
     HCURSOR classCursor_ = nullptr;
-    int restoreRepaint_ = 0;
-    int windowsReenabled_ = 0;
-    int backgroundPress_ = 0;
-    int spare_ = 0;
-    int titleStrip_ = 0;
-    std::vector<HWND> disabledWindows_;
-    HDC pictureSurface_ = nullptr;
-    int pictureWidth_ = 0;
-    int pictureHeight_ = 0;
-    int settingUp_ = 0;
-    int maximizeItem_ = 0;
-    int pressedZone_ = 0;
-    // Cursors this form loaded from files and has not destroyed yet (system cursors are shared
-    // and never destroyed). Kept across windows: a window class may still use one.
-    std::vector<HCURSOR> fileCursors_;
+    int maximizeItem_ = 0;   // the maximize or restore title button's item index
     // The title toolbar, made by the controls layer on the first title buttons and kept for the
     // object's life; its control goes with each window.
     std::unique_ptr<TitleBar> titleBar_;
@@ -510,6 +514,16 @@ Text GetWindowTextAny(HWND window);
 // The window's DC (window coordinates) with every visible direct child window clipped out; the
 // caller releases it with ReleaseDC.
 HDC GetFormWindowDC(HWND window) noexcept;
+
+// The DC of a plain window that receives a presented picture: its window DC (GetFormWindowDC) or
+// its client DC (GetClippedWindowDC).
+enum class PresentTarget { WindowDc, ClientDc };
+
+// Puts a composed picture on screen the way the window shows pictures and deletes it: a layered
+// form ("FC_Jytm" 1) through UpdateLayeredWindow, any other window by a copy of its top-left
+// width x height pixels into the target DC.
+void PresentComposed(HWND window, Surface composed, int width, int height,
+                     PresentTarget target = PresentTarget::WindowDc);
 // A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
 // (null for an empty size). The source surface is deleted unless deleteSource is false.
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;

@@ -23,9 +23,9 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
 
     // An attached form has no class of its own; the empty class name also sends the messages the
     // form leaves to the window's own procedure.
-    if (!className_.empty()) {
-        UnregisterFormClass(className_);
-        className_.clear();
+    if (!kept_.className.empty()) {
+        UnregisterFormClass(kept_.className);
+        kept_.className.clear();
     }
     embedded_ = 0;
 
@@ -40,70 +40,70 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
 
-    firstShowPending_ = 1;
-    width_ = w;
-    height_ = h;
-    showTitle_ = options.showTitle;
+    state_.firstShowPending = 1;
+    state_.width = w;
+    state_.height = h;
+    looks_.showTitle = options.showTitle;
     AuxValue(0);
 
-    frameImage_ = options.backgroundImage;
-    frameHasMarkers_ = 0;
-    if (!frameImage_.empty()) {
-        frameHasMarkers_ = HasSliceMarkers(frameImage_);
-        if (frameHasMarkers_) frameSkin_.Load(frameImage_);
-        backgroundLayout_ = options.backgroundLayout;
+    looks_.frameImage = options.backgroundImage;
+    looks_.frameHasMarkers = 0;
+    if (!looks_.frameImage.empty()) {
+        looks_.frameHasMarkers = HasSliceMarkers(looks_.frameImage);
+        if (looks_.frameHasMarkers) looks_.frameSkin.Load(looks_.frameImage);
+        looks_.backgroundLayout = options.backgroundLayout;
     } else {
-        backgroundLayout_ = 0;
+        looks_.backgroundLayout = 0;
     }
 
-    backgroundColour_ = options.backgroundColour;
-    backgroundAlpha_ = options.backgroundAlpha;
+    looks_.backgroundColour = options.backgroundColour;
+    looks_.backgroundAlpha = options.backgroundAlpha;
     movable_ = options.movable;
     resizable_ = options.resizable;
-    borderColour_ = options.borderColour;
-    layered_ = options.layered != 0 ? 1 : 0;
+    looks_.borderColour = options.borderColour;
+    looks_.layered = options.layered != 0 ? 1 : 0;
     owner_ = options.owner;
-    closeAnimation_ = options.closeAnimation;
-    showAnimation_ = options.showAnimation;
-    border_ = options.border;
-    borderOnEdge_ = options.borderOnEdge;
-    iconImage_ = options.iconImage;
-    titleStrip_ = options.titleStrip;
+    looks_.closeAnimation = options.closeAnimation;
+    looks_.showAnimation = options.showAnimation;
+    looks_.border = options.border;
+    looks_.borderOnEdge = options.borderOnEdge;
+    looks_.iconImage = options.iconImage;
+    looks_.titleStrip = options.titleStrip;
 
     // A plain top-level window paints nothing until its first WM_SIZE. Any other form paints at
     // once, also when this object was left holding the flag by an earlier plain window.
-    settingUp_ = (!layered_ && GetParent(window) == nullptr) ? 1 : 0;
+    kept_.settingUp = (!looks_.layered && GetParent(window) == nullptr) ? 1 : 0;
 
-    if (!frameImage_.empty() && backgroundLayout_ <= 1 && !frameHasMarkers_ && !layered_) {
-        backgroundAlpha_ = 255;
-        FadePlainPicture(frameImage_, backgroundLayout_ == 0 ? 1 : 0);
+    if (!looks_.frameImage.empty() && looks_.backgroundLayout <= 1 && !looks_.frameHasMarkers && !looks_.layered) {
+        looks_.backgroundAlpha = 255;
+        FadePlainPicture(looks_.frameImage, looks_.backgroundLayout == 0 ? 1 : 0);
     }
-    SetBackgroundPicture(frameImage_);
+    SetBackgroundPicture(looks_.frameImage);
 
     dock_ = options.owner != nullptr ? options.dock : 0;
 
     const bool hasSkin = options.skin != nullptr && options.skin->IsLoaded();
-    roundCorners_ = options.roundCorners;
+    looks_.roundCorners = options.roundCorners;
 
     if (hasSkin) {
-        frameInset_ = options.skin->BorderWidth();
-    } else if (border_) {
-        frameInset_ = borderOnEdge_ ? 2 : (layered_ ? 3 : 2);
+        looks_.frameInset = options.skin->BorderWidth();
+    } else if (looks_.border) {
+        looks_.frameInset = looks_.borderOnEdge ? 2 : (looks_.layered ? 3 : 2);
     } else {
-        frameInset_ = 0;
+        looks_.frameInset = 0;
     }
-    if (frameInset_ > 0) {
-        if (border_) {
-            WriteWindowProperty(window, kFrameInsetProperty, frameInset_ - 1);
-            if (roundCorners_) WriteWindowProperty(window, kFrameCornerProperty, 5);
+    if (looks_.frameInset > 0) {
+        if (looks_.border) {
+            WriteWindowProperty(window, kFrameInsetProperty, looks_.frameInset - 1);
+            if (looks_.roundCorners) WriteWindowProperty(window, kFrameCornerProperty, 5);
         } else {
-            WriteWindowProperty(window, kFrameInsetProperty, frameInset_);
+            WriteWindowProperty(window, kFrameInsetProperty, looks_.frameInset);
             WriteWindowProperty(window, kFrameCornerProperty, hasSkin ? options.skin->CornerSize() : 0);
         }
     }
 
-    if (!layered_ && hasSkin) CreateDropShadowWindow(window, *options.skin);
-    if (layered_) {
+    if (!looks_.layered && hasSkin) CreateDropShadowWindow(window, *options.skin);
+    if (looks_.layered) {
         SetLayeredStyle(window, options.clickThrough != 0 ? 1 : 0);
         WriteWindowProperty(window, kLayeredFormProperty, 1);
     }
@@ -128,7 +128,7 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
         if (ReadWindowProperty(owner_, kIsFormProperty) == 1) {
             if (FormRecord* ownerRecord = formRegistry.Find(owner_)) DockToOwnerForm(*ownerRecord, window, x, y);
         } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
-            SendMessageA(owner_, kHostFormCreatedMessage, (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF),
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormCreated), (static_cast<WPARAM>(y) << 16) | (static_cast<WPARAM>(x) & 0xFFFF),
                          reinterpret_cast<LPARAM>(window));
         } else {
             dock_ = 0;
@@ -160,18 +160,18 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     ReleaseBackgroundLayers();
     callbackCache_.Release();
 
-    fullPaint_ = 1;
+    state_.fullPaint = 1;
     MeasureTitle();
 
-    if (layered_ && border_ && roundCorners_) WriteWindowProperty(window, kFrameCornerProperty, 8);
+    if (looks_.layered && looks_.border && looks_.roundCorners) WriteWindowProperty(window, kFrameCornerProperty, 8);
 
     const LONG previous = SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(record.windowProc));
-    storedProc_ = static_cast<CodeAddress>(static_cast<ULONG>(previous));
-    WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+    kept_.storedProc = static_cast<CodeAddress>(static_cast<ULONG>(previous));
+    WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
 
     CreateTitleButtons(index, options.titleButtons);
 
-    if (layered_) Redraw();
+    if (looks_.layered) Redraw();
 
     if (owner_ != nullptr && options.dock != 0) {
         MoveWindow(window, ownerRect.left + x, ownerRect.top + y, w + 1, h + 1, FALSE);

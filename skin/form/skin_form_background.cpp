@@ -30,7 +30,7 @@ void RefreshEmbeddedForms(HWND window) {
     FormRecord* record = formRegistry.Find(window);
     if (record == nullptr) return;
     for (HWND embedded : record->embeddedForms) {
-        SendMessageA(embedded, kRefreshMessage, 0, 0);
+        SendMessageA(embedded, ToMessage(ControlMessage::Refresh), 0, 0);
         InvalidateRect(embedded, nullptr, FALSE);
     }
 }
@@ -47,23 +47,19 @@ void SkinForm::SetBackgroundPicture(ByteView image) {
         RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
         return;
     }
-    DeleteDCIfSet(pictureSurface_);
-    pictureSurface_ = nullptr;
-    pictureWidth_ = 0;
-    pictureHeight_ = 0;
+    looks_.pictureSurface.reset();
+    looks_.pictureWidth = 0;
+    looks_.pictureHeight = 0;
     if (image.empty()) return;
-    HDC surface = CreateBitmapDC(0, 0, image);
+    Surface surface(CreateBitmapDC(0, 0, image));
     // Bytes that do not decode give a surface holding only its 1-bit stock bitmap.
     BITMAP bitmap{};
-    if (surface != nullptr &&
-        GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
+    if (surface && GetObjectA(GetCurrentObject(surface.get(), OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
         bitmap.bmBitsPixel == 32 && bitmap.bmWidth > 0 && bitmap.bmHeight > 0) {
-        pictureSurface_ = surface;
-        pictureWidth_ = bitmap.bmWidth;
-        pictureHeight_ = bitmap.bmHeight;
-        return;
+        looks_.pictureSurface = std::move(surface);
+        looks_.pictureWidth = bitmap.bmWidth;
+        looks_.pictureHeight = bitmap.bmHeight;
     }
-    DeleteDCIfSet(surface);
 }
 
 void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optional<int> alpha,
@@ -79,22 +75,22 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
 
     RECT client{};
     GetClientRect(window, &client);
-    if (colour) backgroundColour_ = *colour;
-    if (alpha) backgroundAlpha_ = *alpha;
+    if (colour) looks_.backgroundColour = *colour;
+    if (alpha) looks_.backgroundAlpha = *alpha;
     if (image) {
         // A copy first: the bytes may be the form's own.
         Bytes bytes(image->begin(), image->end());
-        frameHasMarkers_ = HasSliceMarkers(bytes);
-        if (frameHasMarkers_) frameSkin_.Load(bytes);
-        if (!layered_ && !bytes.empty() && !frameHasMarkers_) FadePlainPicture(bytes);
-        frameImage_ = std::move(bytes);
-        SetBackgroundPicture(frameImage_);
+        looks_.frameHasMarkers = HasSliceMarkers(bytes);
+        if (looks_.frameHasMarkers) looks_.frameSkin.Load(bytes);
+        if (!looks_.layered && !bytes.empty() && !looks_.frameHasMarkers) FadePlainPicture(bytes);
+        looks_.frameImage = std::move(bytes);
+        SetBackgroundPicture(looks_.frameImage);
     }
-    if (layout) backgroundLayout_ = *layout;
+    if (layout) looks_.backgroundLayout = *layout;
 
     if (embedded_) {
         // An embedded form repaints on its next paint and never fades.
-        fullPaint_ = 1;
+        state_.fullPaint = 1;
         if (owner_ != nullptr && ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
             PostMessageA(window, WM_PAINT, 0, 0);
         } else {
@@ -105,19 +101,18 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
 
     if (crossFade == 0) {
         Redraw(1, 0);
-        if (!layered_) RefreshEmbeddedForms(window);
+        if (!looks_.layered) RefreshEmbeddedForms(window);
         return;
     }
 
     // The background as it stands fades out under the new one.
     const int fadePeriod = period.value_or(kDefaultFadePeriod);
-    if (previousBackground_ != nullptr) {
-        DeleteDCIfSet(previousBackground_);
-        previousBackground_ = nullptr;
+    if (fade_.previous) {
+        fade_.previous.reset();
         WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
     }
-    previousBackground_ = CreateDibDc(client);
-    BitBlt(previousBackground_, 0, 0, client.right, client.bottom,
+    fade_.previous.reset(CreateDibDc(client));
+    BitBlt(fade_.previous.get(), 0, 0, client.right, client.bottom,
            ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty), 0, 0, SRCCOPY);
     Redraw(0, 0);
     StartCrossFade(fadePeriod);
@@ -127,9 +122,9 @@ void SkinForm::StartCrossFade(int period) {
     HWND window = window_;
     if (window == nullptr) return;
     WriteWindowProperty(window, kCrossFadeRunningProperty, 1);
-    WriteWindowProperty(window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(previousBackground_));
-    fadeTimer_ = SetTimer(window, kCrossFadeTimer, static_cast<UINT>(period < 0 ? 0 : period), nullptr);
-    fadeAlpha_ = kFadeStart;
+    WriteWindowProperty(window, kPreviousBackgroundProperty, reinterpret_cast<std::intptr_t>(fade_.previous.get()));
+    fade_.timer = SetTimer(window, kCrossFadeTimer, static_cast<UINT>(period < 0 ? 0 : period), nullptr);
+    fade_.alpha = kFadeStart;
     WriteWindowProperty(window, kFadeAlphaProperty, kFadeStart);
 }
 
@@ -143,19 +138,11 @@ void SkinForm::StepCrossFade(int alpha) {
         WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
     } else {
         WriteWindowProperty(window, kFadeAlphaProperty, alpha);
-        request.underlay = previousBackground_;
+        request.underlay = fade_.previous.get();
         request.alpha = alpha;
     }
-    HDC composed = ComposeWindowSurface(window, request);
-    if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
-        UpdateLayered(window, composed);
-    } else {
-        HDC dc = GetFormWindowDC(window);
-        BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
-        ReleaseDC(window, dc);
-    }
-    DeleteSurface(composed);
-    if (!layered_) RefreshEmbeddedForms(window);
+    PresentComposed(window, Surface(ComposeWindowSurface(window, request)), client.right, client.bottom);
+    if (!looks_.layered) RefreshEmbeddedForms(window);
 }
 
 int SkinForm::AppendBackgroundLayer(BackgroundLayer layer, int x, int y, std::optional<int> width,
@@ -195,7 +182,7 @@ int SkinForm::AddBackgroundLayerImage(HDC surface, int surfaceWidth, int surface
         return answer;
     }
     BackgroundLayer layer;
-    layer.kind = 1;
+    layer.kind = BackgroundLayerKind::Surface;
     layer.surface = surface;
     layer.surfaceWidth = surfaceWidth;
     layer.surfaceHeight = surfaceHeight;

@@ -34,22 +34,22 @@ void SkinForm::Close() {
 
 void SkinForm::Maximize() {
     SendMessageA(window_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    maximized_ = 1;
+    state_.maximized = 1;
 }
 
 void SkinForm::Minimize() {
     SendMessageA(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    minimized_ = 1;
+    state_.minimized = 1;
 }
 
 void SkinForm::Restore() {
-    maximizedBeforeMinimize_ = 0;
+    state_.maximizedBeforeMinimize = 0;
     SendMessageA(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
-    if (minimized_ == 0) maximized_ = 0;
-    minimized_ = 0;
+    if (state_.minimized == 0) state_.maximized = 0;
+    state_.minimized = 0;
     // A form minimized from maximized comes back maximized: the flag follows the window, so the
     // maximized size limits keep applying.
-    if (window_ != nullptr && IsZoomed(window_)) maximized_ = 1;
+    if (window_ != nullptr && IsZoomed(window_)) state_.maximized = 1;
 }
 
 int SkinForm::ExcludeControlsFromClip(HDC dc) {
@@ -79,20 +79,20 @@ HDC SkinForm::GetBackgroundDC() const noexcept {
 }
 
 void SkinForm::ApplyRoundRegion() {
-    if (layered_ || window_ == nullptr) return;
+    if (looks_.layered || window_ == nullptr) return;
     RECT client{};
     GetClientRect(window_, &client);
     const int w = static_cast<int>(client.right - client.left);
     const int h = static_cast<int>(client.bottom - client.top);
-    HRGN region = nullptr;
+    Region region;
     if (GetSkinMode() != 0) {
         const int corner = SkinImage().CornerSize() - 1;
-        region = CreateRoundRectRgn(0, 0, w + 1, h + 1, corner, corner);
-    } else if (border_ && roundCorners_) {
-        region = CreateRoundRectRgn(0, 0, w + 1, h + 1, 5, 5);
+        region.reset(CreateRoundRectRgn(0, 0, w + 1, h + 1, corner, corner));
+    } else if (looks_.border && looks_.roundCorners) {
+        region.reset(CreateRoundRectRgn(0, 0, w + 1, h + 1, 5, 5));
     }
-    // The window owns the region from here on; it must not be deleted.
-    if (region != nullptr && SetWindowRgn(window_, region, TRUE) == 0) DeleteObject(region);
+    // Once SetWindowRgn takes it, the window owns the region.
+    if (region && SetWindowRgn(window_, region.get(), TRUE) != 0) region.release();
 }
 
 int SkinForm::IsWindowVisible(HWND window) noexcept {
@@ -102,7 +102,7 @@ int SkinForm::IsWindowVisible(HWND window) noexcept {
 RECT SkinForm::GetClientArea() const noexcept {
     RECT client{};
     GetClientRect(window_, &client);
-    return RECT{frameInset_, frameInset_, client.right - frameInset_, client.bottom - frameInset_};
+    return RECT{looks_.frameInset, looks_.frameInset, client.right - looks_.frameInset, client.bottom - looks_.frameInset};
 }
 
 int SkinForm::SetCursorKind(std::optional<int> kind, const std::optional<Text>& path) {
@@ -110,7 +110,7 @@ int SkinForm::SetCursorKind(std::optional<int> kind, const std::optional<Text>& 
     if (path) {
         cursor = LoadCursorFromFileA(path->c_str());
         if (cursor == nullptr) return 0;
-        fileCursors_.push_back(cursor);
+        kept_.fileCursors.push_back(cursor);
     } else {
         const int k = kind.value_or(0);
         const LPCSTR name = k >= 1 && k < static_cast<int>(kCursorOfKind.size())
@@ -121,14 +121,14 @@ int SkinForm::SetCursorKind(std::optional<int> kind, const std::optional<Text>& 
     }
 
     classCursor_ = cursor;
-    if (hoveredId_ == 0 && window_ != nullptr)
+    if (state_.hoveredId == 0 && window_ != nullptr)
         SetClassLongA(window_, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(cursor)));
 
     // File cursors that nothing uses any more go; one the class or the screen still shows waits
     // for a later change.
     const HCURSOR inClass = window_ != nullptr ? WindowClassCursor(window_) : nullptr;
     const HCURSOR shown = GetCursor();
-    std::erase_if(fileCursors_, [&](HCURSOR c) {
+    std::erase_if(kept_.fileCursors, [&](HCURSOR c) {
         if (c == classCursor_ || c == inClass || c == shown) return false;
         DestroyCursor(c);
         return true;

@@ -18,8 +18,8 @@ int SkinForm::FocusControl(int id) {
     // window keeps it.
     HWND focus = GetFocus();
     if (focus != window && focus != nullptr && GetParent(focus) == window) SetFocus(window);
-    const int old = focusedId_;
-    focusedId_ = id;
+    const int old = state_.focusedId;
+    state_.focusedId = id;
     if (old > 0 && old != id) ForwardToControl(old, window, WM_KILLFOCUS, 0, 0);
     ForwardToControl(id, window, WM_SETFOCUS, 0, 0);
     return 1;

@@ -17,6 +17,7 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
@@ -35,11 +36,11 @@ struct Placement {
 
 Placement PlaceImage(int layout, int formWidth, int formHeight, int inset, int imageWidth, int imageHeight) {
     switch (layout) {
-    case 1: return {formWidth - imageWidth - inset, inset, imageWidth, imageHeight};
-    case 2:
+    case ToInt(ImageLayout::TopRight): return {formWidth - imageWidth - inset, inset, imageWidth, imageHeight};
+    case ToInt(ImageLayout::Centre):
         return {TruncToInt((formWidth - imageWidth) / 2.0), TruncToInt((formHeight - imageHeight) / 2.0), imageWidth,
                 imageHeight};
-    case 3: return {inset, inset, formWidth - 2 * inset, formHeight - 2 * inset};
+    case ToInt(ImageLayout::Stretch): return {inset, inset, formWidth - 2 * inset, formHeight - 2 * inset};
     default: return {inset, inset, imageWidth, imageHeight};
     }
 }
@@ -95,32 +96,29 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
     if (index == 0) return;
 
     const RECT rect = PaintRect();
-    // The property is what the world sees; the form's field always holds the same surface.
-    DeleteDCIfSet(ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty));
-    backgroundSurface_ = CreateDibDc(rect);
-    WriteWindowProperty(window, kBackgroundLayerProperty, reinterpret_cast<std::intptr_t>(backgroundSurface_));
+    StoreSurfaceProperty(window, kBackgroundLayerProperty, Surface(CreateDibDc(rect)));
+    HDC background = BackgroundSurface();
 
     if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kNoticeHostProperty) > 0) {
         const RECT place = WindowRectRelativeTo(window, owner_);
-        BitBlt(backgroundSurface_, 0, 0, rect.right, rect.bottom,
+        BitBlt(background, 0, 0, rect.right, rect.bottom,
                ReadWindowHandleProperty<HDC>(owner_, kHostBackgroundProperty), place.left, place.top, SRCCOPY);
     }
 
     {
         GdipGraphics graphics;
-        graphics.CreateFromHdc(backgroundSurface_);
+        graphics.CreateFromHdc(background);
         graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
         PaintFrame(graphics);
         DrawIcon(graphics);
         FinishGdipDrawing(graphics);
 
         // What lies under the caption without a title, so a new title can be drawn over it.
-        DeleteDCIfSet(titleSnapshot_);
-        const int captionWidth = captionRect_.right - captionRect_.left;
-        const int captionHeight = captionRect_.bottom - captionRect_.top;
-        titleSnapshot_ = CreateBitmapDC(captionWidth, captionHeight);
-        AlphaBlendRect(titleSnapshot_, 0, 0, captionWidth, captionHeight, backgroundSurface_, captionRect_.left,
-                       captionRect_.top, captionWidth, captionHeight, 255);
+        const int captionWidth = looks_.captionRect.right - looks_.captionRect.left;
+        const int captionHeight = looks_.captionRect.bottom - looks_.captionRect.top;
+        looks_.titleSnapshot.reset(CreateBitmapDC(captionWidth, captionHeight));
+        AlphaBlendRect(looks_.titleSnapshot.get(), 0, 0, captionWidth, captionHeight, background, looks_.captionRect.left,
+                       looks_.captionRect.top, captionWidth, captionHeight, 255);
 
         DrawTitle(graphics, 1);
         graphics.Delete();
@@ -141,28 +139,21 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
     if (present.value_or(0) != 0) {
         ComposeRequest request;
         if (ReadWindowProperty(window, kCrossFadeRunningProperty) == 1) {
-            request.underlay = previousBackground_;
+            request.underlay = fade_.previous.get();
             request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
         }
-        HDC composed = ComposeWindowSurface(window, request);
-        if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
-            UpdateLayered(window, composed);
-        } else {
-            HDC dc = GetClippedWindowDC(window);
-            BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, composed, 0, 0, SRCCOPY);
-            ReleaseDC(window, dc);
-        }
-        DeleteSurface(composed);
-    } else if (embedded_ && !convertedPopup_ && firstShowPending_ && owner_ != nullptr &&
+        PresentComposed(window, Surface(ComposeWindowSurface(window, request)), rect.right - rect.left,
+                        rect.bottom - rect.top, PresentTarget::ClientDc);
+    } else if (embedded_ && !convertedPopup_ && state_.firstShowPending && owner_ != nullptr &&
                ReadWindowProperty(owner_, kLayeredFormProperty) != 1) {
         // Only the kept composed surface is wanted: a plain host copies it on its next paint.
         DeleteSurface(ComposeWindowSurface(window));
     }
-    fullPaint_ = 0;
+    state_.fullPaint = 0;
 }
 
 void SkinForm::PaintFrame(GdipGraphics& g) {
-    HDC background = backgroundSurface_;
+    HDC background = BackgroundSurface();
     const RECT rect = PaintRect();
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
@@ -174,29 +165,29 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
     NineSliceImage skin;
     const bool hasSkin = GetSkinMode() != 0;
     if (hasSkin) GetSkinImage(skin);
-    const int k = maximized_ ? 1 : 2;
+    const int k = state_.maximized ? 1 : 2;
     GdipPath frame;
     frame.Create();
     if (hasSkin) {
         skin.SetDestRect(0, 0, w, h);
         const int corner = skin.CornerSize();
         const int b = skin.BorderWidth();
-        if (layered_) {
+        if (looks_.layered) {
             AddRoundRectPathI(frame, static_cast<float>(b - 1), static_cast<float>(b - 1),
                               static_cast<float>(w - 2 * b + 1), static_cast<float>(h - 2 * b + 1), corner);
         } else {
             frame.AddRectangleI(0, 0, w, h);
         }
         g.SetClipPath(frame, gdip_mode::kCombineReplace);
-    } else if (border_ && layered_) {
-        if (roundCorners_) {
-            if (borderOnEdge_) {
+    } else if (looks_.border && looks_.layered) {
+        if (looks_.roundCorners) {
+            if (looks_.borderOnEdge) {
                 AddRoundRectPath(frame, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), kBorderCorner);
             } else {
                 AddRoundRectPath(frame, 1, 1, static_cast<float>(w - 1 - k), static_cast<float>(h - 1 - k),
                                  kBorderCorner);
             }
-        } else if (borderOnEdge_) {
+        } else if (looks_.borderOnEdge) {
             frame.AddRectangleI(0, 0, w - 1, h - 1);
         } else {
             frame.AddRectangleI(1, 1, w - 1 - k, h - 1 - k);
@@ -205,51 +196,50 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         frame.AddRectangleI(0, 0, w, h);
     }
 
-    if (backgroundColour_ >= 0) {
+    if (looks_.backgroundColour >= 0) {
         GdipSolidBrush fill;
-        fill.Create(RgbToArgb(AsColour(backgroundColour_), (layered_ || embedded_) ? backgroundAlpha_ : 255));
+        fill.Create(RgbToArgb(AsColour(looks_.backgroundColour), (looks_.layered || embedded_) ? looks_.backgroundAlpha : 255));
         g.FillPath(fill, frame);
     }
 
-    const bool hasImage = !frameImage_.empty();
+    const bool hasImage = !looks_.frameImage.empty();
     GdipImage decoded;
     int imageWidth = 0, imageHeight = 0;
     if (hasImage) {
-        if (frameHasMarkers_) {
-            frameSkin_.SetDestRect(0, 0, w, h);
-        } else if (decoded.LoadFromBytes(frameImage_)) {
+        if (looks_.frameHasMarkers) {
+            looks_.frameSkin.SetDestRect(0, 0, w, h);
+        } else if (decoded.LoadFromBytes(looks_.frameImage)) {
             imageWidth = decoded.GetWidth();
             imageHeight = decoded.GetHeight();
         }
     }
-    const int d = (hasSkin && layered_) ? frameInset_ : 0;
+    const int d = (hasSkin && looks_.layered) ? looks_.frameInset : 0;
 
-    if (layered_ && backgroundAlpha_ > 0) {
+    if (looks_.layered && looks_.backgroundAlpha > 0) {
         if (hasImage) {
             // The image's own alpha is not used: it is laid down at the background alpha.
-            HDC sliced = nullptr;
-            HDC source = pictureSurface_;
+            Surface sliced;
+            HDC source = looks_.pictureSurface.get();
             int sourceWidth = imageWidth, sourceHeight = imageHeight;
-            if (frameHasMarkers_) {
-                sliced = CreateBitmapDC(w, h);
+            if (looks_.frameHasMarkers) {
+                sliced.reset(CreateBitmapDC(w, h));
                 GdipGraphics onSliced;
-                onSliced.CreateFromHdc(sliced);
+                onSliced.CreateFromHdc(sliced.get());
                 onSliced.SetClipPath(frame, gdip_mode::kCombineReplace);
-                frameSkin_.DrawNormal(onSliced);
+                looks_.frameSkin.DrawNormal(onSliced);
                 FinishGdipDrawing(onSliced);
-                backgroundLayout_ = 0;
-                source = sliced;
+                looks_.backgroundLayout = 0;
+                source = sliced.get();
                 sourceWidth = w;
                 sourceHeight = h;
             }
             FinishGdipDrawing(g);
             if (source != nullptr && sourceWidth > 0 && sourceHeight > 0) {
-                const int layout = (backgroundLayout_ >= 0 && backgroundLayout_ <= 3) ? backgroundLayout_ : 0;
+                const int layout = (looks_.backgroundLayout >= 0 && looks_.backgroundLayout <= 3) ? looks_.backgroundLayout : 0;
                 const Placement p = PlaceImage(layout, w, h, d, sourceWidth, sourceHeight);
                 BlendRectConstantAlpha(background, p.x, p.y, p.width, p.height, source, 0, 0, sourceWidth,
-                                       sourceHeight, backgroundAlpha_);
+                                       sourceHeight, looks_.backgroundAlpha);
             }
-            DeleteDCIfSet(sliced);
         }
         // Everything outside the frame shape is clear: the whole surface but the shape.
         g.ResetClip();
@@ -258,29 +248,28 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         g.ResetClip();
         FinishGdipDrawing(g);
 
-        HDC layered = CreateBitmapDC(w, h);
-        BitBlt(layered, 0, 0, w, h, background, 0, 0, SRCCOPY);
+        const Surface layered(CreateBitmapDC(w, h));
+        BitBlt(layered.get(), 0, 0, w, h, background, 0, 0, SRCCOPY);
         if (hasSkin) {
             // Kept inside the frame shape like the rest, so the corners stay clear.
             GdipGraphics onLayered;
-            onLayered.CreateFromHdc(layered);
+            onLayered.CreateFromHdc(layered.get());
             onLayered.SetClipPath(frame, gdip_mode::kCombineReplace);
             skin.DrawNormal(onLayered);
             FinishGdipDrawing(onLayered);
         }
-        DrawBackgroundLayers(layered, w, h);
-        BlendRectConstantAlpha(background, 0, 0, w, h, layered, 0, 0, w, h, backgroundAlpha_);
-        DeleteSurface(layered);
+        DrawBackgroundLayers(layered.get(), w, h);
+        BlendRectConstantAlpha(background, 0, 0, w, h, layered.get(), 0, 0, w, h, looks_.backgroundAlpha);
     } else if (hasImage) {
-        if (frameHasMarkers_) {
+        if (looks_.frameHasMarkers) {
             g.SetClipPath(frame, gdip_mode::kCombineReplace);
-            frameSkin_.DrawNormal(g);
-        } else if (pictureSurface_ != nullptr && backgroundLayout_ >= 0 && backgroundLayout_ <= 3) {
+            looks_.frameSkin.DrawNormal(g);
+        } else if (looks_.pictureSurface && looks_.backgroundLayout >= 0 && looks_.backgroundLayout <= 3) {
             FinishGdipDrawing(g);
-            const Placement p = PlaceImage(backgroundLayout_, w, h, d, pictureWidth_, pictureHeight_);
-            AlphaBlendRect(background, p.x, p.y, p.width, p.height, pictureSurface_, 0, 0, pictureWidth_,
-                           pictureHeight_, backgroundAlpha_);
-        } else if (backgroundLayout_ == 4 && imageWidth > 0 && imageHeight > 0) {
+            const Placement p = PlaceImage(looks_.backgroundLayout, w, h, d, looks_.pictureWidth, looks_.pictureHeight);
+            AlphaBlendRect(background, p.x, p.y, p.width, p.height, looks_.pictureSurface.get(), 0, 0, looks_.pictureWidth,
+                           looks_.pictureHeight, looks_.backgroundAlpha);
+        } else if (looks_.backgroundLayout == ToInt(ImageLayout::Tile) && imageWidth > 0 && imageHeight > 0) {
             GdipTextureBrush tiles;
             tiles.Create(decoded, gdip_mode::kWrapTile);
             tiles.TranslateTransform(static_cast<float>(d), static_cast<float>(d));
@@ -290,7 +279,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
     decoded.Dispose();
     g.ResetClip();
 
-    if (!layered_) {
+    if (!looks_.layered) {
         // A plain form shows its skin too, then its layers, straight on the background layer.
         if (hasSkin) {
             g.SetClipPath(frame, gdip_mode::kCombineReplace);
@@ -301,15 +290,15 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
         DrawBackgroundLayers(background, w, h);
     }
 
-    if (border_) DrawBorder(g, w, h);
+    if (looks_.border) DrawBorder(g, w, h);
     FinishGdipDrawing(g);
 }
 
 void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
-    HDC scratch = nullptr;
+    Surface scratch;
     GdipGraphics onScratch;
     for (BackgroundLayer& layer : backgroundLayers_) {
-        if (layer.kind == 1) {
+        if (layer.kind == BackgroundLayerKind::Surface) {
             // A smaller picture is stretched to the place, a larger one cut.
             AlphaBlendRect(target, layer.x, layer.y, layer.width, layer.height, layer.surface, 0, 0,
                            std::min(layer.surfaceWidth, layer.width), std::min(layer.surfaceHeight, layer.height),
@@ -317,9 +306,9 @@ void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
             continue;
         }
         if (!layer.image.IsLoaded()) continue;
-        if (scratch == nullptr) {
-            scratch = CreateBitmapDC(width, height);
-            onScratch.CreateFromHdc(scratch);
+        if (!scratch) {
+            scratch.reset(CreateBitmapDC(width, height));
+            onScratch.CreateFromHdc(scratch.get());
         }
         // Each layer starts from a clear rectangle, so an earlier one beneath it is not blended twice.
         onScratch.SetClipRectI(layer.x, layer.y, layer.width, layer.height, gdip_mode::kCombineReplace);
@@ -335,38 +324,37 @@ void SkinForm::DrawBackgroundLayers(HDC target, int width, int height) {
         const int right = std::min(layer.x + layer.width, width);
         const int bottom = std::min(layer.y + layer.height, height);
         if (right <= left || bottom <= top) continue;
-        AlphaBlendRect(target, left, top, right - left, bottom - top, scratch, left, top, right - left, bottom - top,
+        AlphaBlendRect(target, left, top, right - left, bottom - top, scratch.get(), left, top, right - left, bottom - top,
                        layer.alpha);
     }
     onScratch.Delete();
-    DeleteDCIfSet(scratch);
 }
 
 void SkinForm::DrawBorder(GdipGraphics& g, int w, int h) {
-    const bool r = roundCorners_ != 0;
-    const std::uint32_t colour = AsColour(borderColour_);
-    const int k = maximized_ ? 1 : 2;
-    if (layered_) {
-        const int m = maximized_ ? 0 : 1;
-        const int k2 = maximized_ ? 3 : 4;
+    const bool r = looks_.roundCorners != 0;
+    const std::uint32_t colour = AsColour(looks_.borderColour);
+    const int k = state_.maximized ? 1 : 2;
+    if (looks_.layered) {
+        const int m = state_.maximized ? 0 : 1;
+        const int k2 = state_.maximized ? 3 : 4;
         g.SetSmoothingMode(gdip_mode::kSmoothingAntiAlias);
         g.SetInterpolationMode(gdip_mode::kInterpolationHighQualityBicubic);
-        if (!borderOnEdge_) {
+        if (!looks_.borderOnEdge) {
             if (r) {
                 DrawLineShape(g, RgbToArgb(colour, 50), true, 0, 0, w - m, h - m, kBorderCorner);
             } else {
                 DrawLineShape(g, RgbToArgb(colour, 50), false, 0, 0, w - 1, h - 1, 0);
             }
         }
-        const int offset = borderOnEdge_ ? 0 : 1;
-        const int mainWidth = borderOnEdge_ ? w - 1 : w - 1 - k;
-        const int mainHeight = borderOnEdge_ ? h - 1 : h - 1 - k;
+        const int offset = looks_.borderOnEdge ? 0 : 1;
+        const int mainWidth = looks_.borderOnEdge ? w - 1 : w - 1 - k;
+        const int mainHeight = looks_.borderOnEdge ? h - 1 : h - 1 - k;
         for (const std::uint32_t argb : {RgbToArgb(0, 100), RgbToArgb(colour, 150)}) {
             DrawLineShape(g, argb, r, offset, offset, mainWidth, mainHeight, kBorderCorner);
         }
         g.SetSmoothingMode(0);
         g.SetInterpolationMode(0);
-        if (!borderOnEdge_) {
+        if (!looks_.borderOnEdge) {
             if (r) {
                 DrawLineShape(g, RgbToArgb(0xFFFFFF, 100), true, 2, 2, w - 1 - k2, h - 1 - k2, kBorderCorner);
             } else {
@@ -378,15 +366,15 @@ void SkinForm::DrawBorder(GdipGraphics& g, int w, int h) {
     for (const std::uint32_t argb : {RgbToArgb(0, 80), RgbToArgb(colour, 220)}) {
         DrawLineShape(g, argb, r, 0, 0, w - 1, h - 1, kPlainOuterCorner);
     }
-    if (!borderOnEdge_) DrawLineShape(g, RgbToArgb(0xFFFFFF, 100), r, 1, 1, w - 3, h - 3, kBorderCorner);
+    if (!looks_.borderOnEdge) DrawLineShape(g, RgbToArgb(0xFFFFFF, 100), r, 1, 1, w - 3, h - 3, kBorderCorner);
 }
 
 void SkinForm::PaintFromSurface(HDC source) {
     if (window_ == nullptr) return;
     const RECT rect = PaintRect();
-    composedSurface_ = ReadWindowHandleProperty<HDC>(window_, kComposedSurfaceProperty);
-    if (composedSurface_ == nullptr || source == nullptr) return;
-    BitBlt(composedSurface_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left,
+    HDC composed = ReadWindowHandleProperty<HDC>(window_, kComposedSurfaceProperty);
+    if (composed == nullptr || source == nullptr) return;
+    BitBlt(composed, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left,
            rect.top, SRCCOPY);
 }
 
@@ -394,16 +382,16 @@ int SkinForm::ControlAtPoint(int x, int y) {
     const int index = formRegistry.IndexOfWindow(window_);
     if (index == 0) return 0;
     // The bottom corners of a sizable frame belong to the sizing zones, never to a control.
-    if (resizable_ && frameInset_ > 0 && y >= height_ - 6 && (x >= width_ - 6 || x <= 6)) return 0;
+    if (resizable_ && looks_.frameInset > 0 && y >= state_.height - 6 && (x >= state_.width - 6 || x <= 6)) return 0;
 
     FormRecord& record = formRegistry.Record(index);
     const long count = record.controls.Size();
-    const int inset = frameInset_;
+    const int inset = looks_.frameInset;
     const auto within = [x, y](const RECT& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
     for (long id = count; id >= 1; --id) {
         const ControlRecord* control = record.controls(id).get();
         if (control == nullptr || control->visible == 0 || control->disabled != 0 || control->free != 0) continue;
-        if (!(x > inset + 1 && x < width_ - inset - 1 && y > inset + 1 && y < height_ - inset - 1)) continue;
+        if (!(x > inset + 1 && x < state_.width - inset - 1 && y > inset + 1 && y < state_.height - inset - 1)) continue;
         if (!within(control->rect)) continue;
         bool reachable = true;
         long container = control->containerId;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_image.h"
 #include "platform/window_thread.h"
@@ -14,6 +16,7 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
 
@@ -40,24 +43,21 @@ bool IsForeignHost(HWND host) {
     return noticeIndex > 0 || (noticeIndex == 0 && ReadWindowProperty(host, kFormIndexProperty) == 0);
 }
 
-// Copies a composed picture into a plain window through its own DC.
-void CopyToWindow(HWND window, HDC composed, int width, int height) {
-    HDC dc = GetFormWindowDC(window);
-    BitBlt(dc, 0, 0, width, height, composed, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-}
-
-// Puts a composed picture on screen the way the window shows pictures, then releases it.
-void ShowComposed(HWND window, HDC composed, int width, int height) {
-    if (IsLayeredForm(window)) {
-        UpdateLayered(window, composed);
-    } else {
-        CopyToWindow(window, composed, width, height);
-    }
-    DeleteSurface(composed);
+// Copies a composed picture into a plain window through one of its DCs.
+void CopyToWindow(HWND window, HDC composed, int width, int height, PresentTarget target = PresentTarget::WindowDc) {
+    const WindowDc dc(window, target == PresentTarget::WindowDc ? GetFormWindowDC(window) : GetClippedWindowDC(window));
+    BitBlt(dc.get(), 0, 0, width, height, composed, 0, 0, SRCCOPY);
 }
 
 }  // namespace
+
+void PresentComposed(HWND window, Surface composed, int width, int height, PresentTarget target) {
+    if (IsLayeredForm(window)) {
+        UpdateLayered(window, composed.get());
+    } else {
+        CopyToWindow(window, composed.get(), width, height, target);
+    }
+}
 
 HDC GetFormWindowDC(HWND window) noexcept {
     HDC dc = GetWindowDC(window);
@@ -74,12 +74,10 @@ HDC GetFormWindowDC(HWND window) noexcept {
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource) noexcept {
     HBITMAP bitmap = CreateDib32(width, height);
     if (bitmap != nullptr) {
-        HDC memory = CreateCompatibleDC(nullptr);
-        if (memory != nullptr) {
-            HGDIOBJ old = SelectObject(memory, bitmap);
-            BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
+        const MemoryDc memory(CreateCompatibleDC(nullptr));
+        if (memory) {
+            const SelectedObject selected(memory.get(), bitmap);
+            BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
         }
     }
     if (deleteSource) DeleteDCIfSet(source);
@@ -97,14 +95,11 @@ void SkinForm::Present(bool redraw) {
     }
     if (IsLayeredForm(window)) {
         if (redraw) Redraw(0, 1);
-        if (HDC composed = ComposeWindowSurface(window)) {
-            UpdateLayered(window, composed);
-            DeleteSurface(composed);
-        }
+        if (Surface composed{ComposeWindowSurface(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
         // With a show animation the first paint still has to play it.
-        if (firstShowPending_ && showAnimation_ == 0) {
+        if (state_.firstShowPending && looks_.showAnimation == 0) {
             WriteWindowProperty(window, kFirstShowDoneProperty, 1);
-            firstShowPending_ = 0;
+            state_.firstShowPending = 0;
         }
         return;
     }
@@ -112,13 +107,13 @@ void SkinForm::Present(bool redraw) {
         // An embedded form's controls live on its own surfaces, so they repaint with it.
         Redraw(1, embedded_ ? 1 : 0);
     } else {
-        fullPaint_ = 1;
+        state_.fullPaint = 1;
         InvalidateRect(window, nullptr, FALSE);
     }
-    if (firstShowPending_ && showAnimation_ == 0) {
+    if (state_.firstShowPending && looks_.showAnimation == 0) {
         WriteWindowProperty(window, kFirstShowDoneProperty, 1);
-        firstShowPending_ = 0;
-        fullPaint_ = 1;
+        state_.firstShowPending = 0;
+        state_.fullPaint = 1;
         InvalidateRect(window, nullptr, FALSE);
     }
 }
@@ -130,22 +125,22 @@ void SkinForm::PlayShowAnimation(std::optional<int>) {
 }
 
 void SkinForm::Paint(HWND window) {
-    if (firstShowPending_) {
+    if (state_.firstShowPending) {
         if (embedded_) {
             // A form host presents its embedded forms with its own picture.
             Redraw(IsForeignHost(owner_) ? 1 : 0, 1);
         } else {
-            if (showAnimation_ >= 1 && ReadWindowProperty(window, kShowPlayedProperty) == 0) {
+            if (looks_.showAnimation >= 1 && ReadWindowProperty(window, kShowPlayedProperty) == 0) {
                 // Once per window, even when a form is attached to it again.
                 WriteWindowProperty(window, kShowPlayedProperty, 1);
                 Redraw(0, 1);
-                PlayShowAnimation(showAnimation_);
+                PlayShowAnimation(looks_.showAnimation);
             } else {
                 Redraw(1, 1);
             }
             FollowDropShadow(window, true);
         }
-        firstShowPending_ = 0;
+        state_.firstShowPending = 0;
         WriteWindowProperty(window, kFirstShowDoneProperty, 1);
         return;
     }
@@ -156,7 +151,7 @@ void SkinForm::Paint(HWND window) {
         }
         if (ReadWindowProperty(owner_, kFirstShowDoneProperty) == 0) return;
     }
-    if (HDC composed = ComposeForScreen(window)) ShowComposed(window, composed, width_, height_);
+    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
 }
 
 void SkinForm::ComposeAndPaint(HWND window) {
@@ -165,20 +160,14 @@ void SkinForm::ComposeAndPaint(HWND window) {
         HWND host = owner_;
         if (IsLayeredForm(host)) {
             // The host's picture holds its visible embedded forms.
-            if (HDC composed = ComposeForScreen(host)) {
-                UpdateLayered(host, composed);
-                DeleteSurface(composed);
-            }
+            if (Surface composed{ComposeForScreen(host)}) PresentComposed(host, std::move(composed), state_.width, state_.height);
             return;
         }
-        if (HDC composed = ComposeForScreen(window)) {
-            CopyToWindow(window, composed, width_, height_);
-            DeleteSurface(composed);
-        }
+        if (const Surface composed{ComposeForScreen(window)}) CopyToWindow(window, composed.get(), state_.width, state_.height);
         return;
     }
     if (ReadWindowProperty(window, kFirstShowDoneProperty) == 0) return;
-    if (HDC composed = ComposeForScreen(window)) ShowComposed(window, composed, width_, height_);
+    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
 }
 
 std::int32_t SkinForm::GetPixelAt(int x, int y) {
@@ -194,11 +183,9 @@ std::int32_t SkinForm::GetPixelAt(int x, int y) {
     if (composedWindow == nullptr) {
         return static_cast<std::int32_t>(GetPixel(ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty), x, y));
     }
-    HDC composed = ComposeWindowSurface(composedWindow);
-    if (composed == nullptr) return static_cast<std::int32_t>(CLR_INVALID);
-    const COLORREF pixel = GetPixel(composed, x, y);
-    DeleteSurface(composed);
-    return static_cast<std::int32_t>(pixel);
+    const Surface composed(ComposeWindowSurface(composedWindow));
+    if (!composed) return static_cast<std::int32_t>(CLR_INVALID);
+    return static_cast<std::int32_t>(GetPixel(composed.get(), x, y));
 }
 
 int SkinForm::IsTransparentAt(int x, int y) {
@@ -211,24 +198,23 @@ Bytes SkinForm::SnapshotBmp(std::optional<Text> format, std::optional<int> width
     HWND window = GetHostWindow();
     if (window == nullptr) return {};
     const Text encoding = format.value_or(kImageFormatBmp);
-    const int w = width.value_or(width_);
-    const int h = height.value_or(height_);
+    const int w = width.value_or(state_.width);
+    const int h = height.value_or(state_.height);
 
-    HDC composed = ComposeWindowSurface(window);
-    HDC scaled = CreateBitmapDC(w, h);
-    // Halftone keeps a scaled-down picture faithful (the default mode would AND the pixels).
-    SetStretchBltMode(scaled, HALFTONE);
-    SetBrushOrgEx(scaled, 0, 0, nullptr);
-    StretchBlt(scaled, 0, 0, w, h, composed, 0, 0, width_, height_, SRCCOPY);
-    DeleteDCIfSet(composed);
-
-    HBITMAP bitmap = CopyDCToBitmap(scaled, w, h);
-    if (bitmap == nullptr) return {};
+    const Bitmap bitmap = [&] {
+        const Surface composed(ComposeWindowSurface(window));
+        const Surface scaled(CreateBitmapDC(w, h));
+        // Halftone keeps a scaled-down picture faithful (the default mode would AND the pixels).
+        SetStretchBltMode(scaled.get(), HALFTONE);
+        SetBrushOrgEx(scaled.get(), 0, 0, nullptr);
+        StretchBlt(scaled.get(), 0, 0, w, h, composed.get(), 0, 0, state_.width, state_.height, SRCCOPY);
+        return Bitmap(CopyDCToBitmap(scaled.get(), w, h, false));
+    }();
+    if (!bitmap) return {};
     GdipBitmap image;
     Bytes bytes;
-    if (image.CreateFromHbitmap(bitmap, nullptr)) bytes = image.SaveToBytes(encoding);
+    if (image.CreateFromHbitmap(bitmap.get(), nullptr)) bytes = image.SaveToBytes(encoding);
     image.Dispose();
-    DeleteObject(bitmap);
     return bytes;
 }
 

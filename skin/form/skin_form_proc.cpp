@@ -5,12 +5,13 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/window_property.h"
 
 LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ForwardDefault(window, message, wParam, lParam);
     // An attached window's own procedure, as it stands in "Fc_hProc" right now.
-    if (className_.empty()) {
+    if (kept_.className.empty()) {
         auto proc = reinterpret_cast<WNDPROC>(ReadWindowProperty(window, kFormProcProperty));
         if (proc != nullptr) return CallWindowProcA(proc, window, message, wParam, lParam);
     }
@@ -18,55 +19,54 @@ LRESULT SkinForm::DefaultPath(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 void SkinForm::OnPaintMessage(HWND window, LPARAM lParam) {
-    PAINTSTRUCT paint{};
-    if (fullPaint_) {
-        BeginPaint(window, &paint);
-        if (!settingUp_) {
-            if (lParam == 5) {
-                ComposeAndPaint(window);
-            } else {
-                Paint(window);
+    if (state_.fullPaint) {
+        {
+            // Validates the window; the picture goes on screen through the window's own DC.
+            const PaintDc paint(window);
+            if (!kept_.settingUp) {
+                if (lParam == 5) {
+                    ComposeAndPaint(window);
+                } else {
+                    Paint(window);
+                }
             }
         }
-        EndPaint(window, &paint);
-        fullPaint_ = 0;
+        state_.fullPaint = 0;
         return;
     }
-    HDC dc = BeginPaint(window, &paint);
+    const PaintDc paint(window);
     RECT client{};
     GetClientRect(window, &client);
-    GetClippedWindowDC(window, dc);
+    GetClippedWindowDC(window, paint.get());
     HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
-    if (composed != nullptr) BitBlt(dc, 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
-    EndPaint(window, &paint);
+    if (composed != nullptr) BitBlt(paint.get(), 0, 0, client.right, client.bottom, composed, 0, 0, SRCCOPY);
 }
 
 void SkinForm::OnCrossFadeTick(HWND window) {
     // Steps 25, 50, ... 225 blend the new background over the old; the step at 250 shows the new
     // one plainly and ends the fade, so nothing of it outlives it.
-    StepCrossFade(fadeAlpha_);
-    if (fadeAlpha_ >= 250) {
+    StepCrossFade(fade_.alpha);
+    if (fade_.alpha >= 250) {
         WriteWindowProperty(window, kCrossFadeRunningProperty, 0);
         WriteWindowProperty(window, kPreviousBackgroundProperty, 0);
         WriteWindowProperty(window, kFadeAlphaProperty, 0);
-        KillTimer(window, fadeTimer_);
-        fadeTimer_ = 0;
-        DeleteDCIfSet(previousBackground_);
-        previousBackground_ = nullptr;
+        KillTimer(window, fade_.timer);
+        fade_.timer = 0;
+        fade_.previous.reset();
     }
-    fadeAlpha_ += 25;
+    fade_.alpha += 25;
 }
 
 void SkinForm::OnPositionChanging(HWND window, WINDOWPOS* pos) {
     if (pos == nullptr || pos->cx <= 0 || pos->cy <= 0) return;
-    const bool sizeChanged = pos->cx != width_ || pos->cy != height_;
-    if (pos->y < 0 && captionDrag_) {
+    const bool sizeChanged = pos->cx != state_.width || pos->cy != state_.height;
+    if (pos->y < 0 && state_.captionDrag) {
         RECT client{};
         GetClientRect(window, &client);
         pos->cy = client.bottom;
     }
-    width_ = pos->cx;
-    height_ = pos->cy;
+    state_.width = pos->cx;
+    state_.height = pos->cy;
     if (sizeChanged && IsWindowShown(window)) {
         if (sizeChanging_ != 0) CallSubroutine(sizeChanging_, {SubroutineArgument(window), pos->cx, pos->cy});
         // Embedded forms rebuild here only in a form host; they come with the embedding operations.
@@ -91,8 +91,8 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
                 ownerRecord.dockedWindows(dockIndex_)->xOffset = pos->x - originLeft;
                 ownerRecord.dockedWindows(dockIndex_)->yOffset = pos->y - originTop;
             }
-        } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0 && backgroundPress_) {
-            SendMessageA(owner_, kHostFormPositionChangedMessage,
+        } else if (ReadWindowProperty(owner_, kNoticeHostProperty) > 0 && state_.backgroundPress) {
+            SendMessageA(owner_, ToMessage(FormMessage::HostFormPositionChanged),
                          static_cast<WPARAM>(((pos->y - originTop) << 16) | ((pos->x - originLeft) & 0xFFFF)),
                          reinterpret_cast<LPARAM>(window));
         }
@@ -115,27 +115,27 @@ void SkinForm::OnSizeMessage(HWND window, LPARAM lParam) {
     MoveTitleBar(static_cast<std::int16_t>(LOWORD(lParam)));
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         if (IsWindowShown(window)) {
-            fullPaint_ = 1;
+            state_.fullPaint = 1;
             PostMessageA(window, WM_PAINT, 0, 0);
         }
         return;
     }
     if (!embedded_ && IsWindowShown(window)) {
-        fullPaint_ = 1;
+        state_.fullPaint = 1;
         if (FormRecord* record = formRegistry.Find(window)) {
             for (HWND e : record->embeddedForms) {
                 if (!IsWindowVisible(e)) continue;
-                if (restoreRepaint_) {
+                if (state_.restoreRepaint) {
                     if (GetParent(e) == window) RepaintChildWindows(e, true);
                 } else {
-                    SendMessageA(e, kRefreshMessage, 0, 0);
+                    SendMessageA(e, ToMessage(ControlMessage::Refresh), 0, 0);
                     InvalidateRect(e, nullptr, FALSE);
                 }
             }
         }
-        restoreRepaint_ = 0;
-        if (settingUp_) {
-            settingUp_ = 0;
+        state_.restoreRepaint = 0;
+        if (kept_.settingUp) {
+            kept_.settingUp = 0;
             PostMessageA(window, WM_PAINT, 0, 0);
         }
     }
@@ -143,7 +143,7 @@ void SkinForm::OnSizeMessage(HWND window, LPARAM lParam) {
 
 void SkinForm::OnMinMaxInfo(MINMAXINFO* info) {
     if (info == nullptr) return;
-    if (maximized_) {
+    if (state_.maximized) {
         RECT work{};
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         const LONG w = work.right - work.left;
@@ -161,7 +161,7 @@ void SkinForm::OnMinMaxInfo(MINMAXINFO* info) {
 
 LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto toFocused = [&] {
-        if (focusedId_ > 0) return ForwardToControl(focusedId_, window, message, wParam, lParam);
+        if (state_.focusedId > 0) return ForwardToControl(state_.focusedId, window, message, wParam, lParam);
         return LRESULT{1};
     };
     switch (message) {
@@ -204,17 +204,17 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_CLOSE:
         if (OnClose(window, message, wParam, lParam) == 0) return 0;
-        if (className_.empty() && storedProc_ != 0)
-            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
+        if (kept_.className.empty() && kept_.storedProc != 0)
+            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
         if (modal_) ReenableDisabledWindows();
         break;
     case WM_ERASEBKGND: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetBkMode(dc, TRANSPARENT);
-        if (ReadWindowProperty(window, kLayeredFormProperty) != 1 && restoreRepaint_) {
+        if (ReadWindowProperty(window, kLayeredFormProperty) != 1 && state_.restoreRepaint) {
             GetClippedWindowDC(window, dc);
             HDC composed = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
-            if (composed != nullptr) BitBlt(dc, 0, 0, width_, height_, composed, 0, 0, SRCCOPY);
+            if (composed != nullptr) BitBlt(dc, 0, 0, state_.width, state_.height, composed, 0, 0, SRCCOPY);
         }
         return 1;
     }
@@ -239,23 +239,23 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0) {
-            if (focusedId_ > 0) ForwardToControl(focusedId_, window, WM_KILLFOCUS, wParam, lParam);
+            if (state_.focusedId > 0) ForwardToControl(state_.focusedId, window, WM_KILLFOCUS, wParam, lParam);
             if (CodeAddress lost = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::LostFocus)))
                 CallSubroutine(lost, {SubroutineArgument(window)});
         } else {
-            if (focusedId_ > 0) {
+            if (state_.focusedId > 0) {
                 SetFocus(window);
-                ForwardToControl(focusedId_, window, WM_SETFOCUS, wParam, lParam);
+                ForwardToControl(state_.focusedId, window, WM_SETFOCUS, wParam, lParam);
             }
             if (CodeAddress got = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::GotFocus)))
                 CallSubroutine(got, {SubroutineArgument(window)});
         }
         break;
     case WM_QUERYOPEN:
-        minimized_ = 0;
-        maximized_ = maximizedBeforeMinimize_;
+        state_.minimized = 0;
+        state_.maximized = state_.maximizedBeforeMinimize;
         if (!embedded_) {
-            restoreRepaint_ = 1;
+            state_.restoreRepaint = 1;
             if (FormRecord* record = formRegistry.Find(window)) {
                 for (HWND embeddedForm : record->embeddedForms)
                     if (IsWindowVisible(embeddedForm)) PostMessageA(embeddedForm, WM_PAINT, 0, 0);
@@ -268,25 +268,25 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_SYSCOMMAND:
         if (wParam == SC_MAXIMIZE) {
-            minimized_ = 0;
-            maximized_ = 1;
+            state_.minimized = 0;
+            state_.maximized = 1;
             ShowMaximizeItemAs(true);
             FollowDropShadow(window, false);
         } else if (wParam == SC_RESTORE) {
-            minimized_ = 0;
-            maximized_ = maximizedBeforeMinimize_;
+            state_.minimized = 0;
+            state_.maximized = state_.maximizedBeforeMinimize;
             ShowMaximizeItemAs(false);
             FollowDropShadow(window, true);
         } else if (wParam == SC_MINIMIZE) {
-            maximizedBeforeMinimize_ = maximized_;
-            minimized_ = 1;
-            maximized_ = 0;
+            state_.maximizedBeforeMinimize = state_.maximized;
+            state_.minimized = 1;
+            state_.maximized = 0;
             FollowDropShadow(window, false);
         }
         break;
     case WM_NCDESTROY:
         if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
-            SendMessageA(owner_, kRefreshMessage, 0, 0);
+            SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
             PostMessageA(owner_, WM_PAINT, 0, 0);
         }
         OnNcDestroy();
@@ -295,26 +295,26 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         // The form's Moved event comes with the mouse-input operations.
         if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
             if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
-                SendMessageA(owner_, kRefreshMessage, 0, 0);
+                SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
                 PostMessageA(owner_, WM_PAINT, 0, 0);
             } else {
-                fullPaint_ = 1;
+                state_.fullPaint = 1;
                 InvalidateRect(window, nullptr, FALSE);
                 NotifyEmbeddedForms(window);
             }
         }
         break;
     case WM_MOUSEMOVE:
-        if (!mouseTracking_) {
+        if (!state_.mouseTracking) {
             TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window, 1};
             TrackMouseEvent(&track);
         }
         // Hovered controls, sizing cursors and dragging come with the mouse-input operations.
         break;
     case WM_LBUTTONUP:
-        if (storedProc_ != 0 && storedProc_ != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
-            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(storedProc_));
-        backgroundPress_ = 0;
+        if (kept_.storedProc != 0 && kept_.storedProc != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
+            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
+        state_.backgroundPress = 0;
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -333,52 +333,52 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     }
     case WM_TIMER:
-        if (fadeTimer_ != 0 && wParam == fadeTimer_) OnCrossFadeTick(window);
+        if (fade_.timer != 0 && wParam == fade_.timer) OnCrossFadeTick(window);
         break;
     case WM_MOUSEHOVER:
-        mouseTracking_ = 1;
+        state_.mouseTracking = 1;
         if (classCursor_ != nullptr &&
             reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(window, GCL_HCURSOR))) != classCursor_)
             SetClassLongA(window, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(classCursor_)));
         OnMouseHover(window, message, wParam, lParam);
         break;
     case WM_MOUSELEAVE:
-        mouseTracking_ = 0;
-        backgroundPress_ = 0;
+        state_.mouseTracking = 0;
+        state_.backgroundPress = 0;
         if (FormRecord* record = formRegistry.Find(window)) {
             if (record->mouseHolder > 0) ForwardToControl(record->mouseHolder, window, message, wParam, lParam);
         }
         ReleaseMouseControl(window);
         OnMouseLeave(window, message, wParam, lParam);
-        hoveredId_ = 0;
+        state_.hoveredId = 0;
         // Leave events and hover updates of controls come with the mouse-input operations.
         break;
     case WM_EXITSIZEMOVE:
-        backgroundPress_ = 0;
+        state_.backgroundPress = 0;
         break;
     case WM_IME_CHAR:
-        if (focusedId_ > 0) {
+        if (state_.focusedId > 0) {
             toFocused();
             return 1;
         }
         break;
-    case kFocusControlMessage:
+    case ToMessage(ControlMessage::FocusControl):
         return FocusControl(static_cast<int>(wParam)) != 0 ? 1 : 0;
-    case kGetFormBackColorMessage:
-        return backgroundColour_;
-    case kGetFormBackAlphaMessage:
-        return backgroundAlpha_;
-    case kGetFocusedIdMessage:
-        return focusedId_;
-    case kRefreshMessage:
-        fullPaint_ = 1;
+    case ToMessage(FormMessage::GetFormBackColor):
+        return looks_.backgroundColour;
+    case ToMessage(FormMessage::GetFormBackAlpha):
+        return looks_.backgroundAlpha;
+    case ToMessage(ControlMessage::GetFocusedId):
+        return state_.focusedId;
+    case ToMessage(ControlMessage::Refresh):
+        state_.fullPaint = 1;
         return 0;
-    case kGetHoveredIdMessage:
-        return hoveredId_;
-    case kReadFocusedIdMessage:
-        return focusedId_;
-    case kWriteFocusedIdMessage:
-        focusedId_ = static_cast<int>(wParam);
+    case ToMessage(ControlMessage::GetHoveredId):
+        return state_.hoveredId;
+    case ToMessage(FormMessage::ReadFocusedId):
+        return state_.focusedId;
+    case ToMessage(FormMessage::WriteFocusedId):
+        state_.focusedId = static_cast<int>(wParam);
         break;
     default:
         break;

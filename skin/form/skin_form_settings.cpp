@@ -49,7 +49,7 @@ int SkinForm::MoveResize(std::optional<int> x, std::optional<int> y, std::option
     bounds.height = newHeight;
     SetBounds(bounds);
 
-    if (ReadWindowProperty(window, kLayeredFormProperty) == 0) fullPaint_ = 1;
+    if (ReadWindowProperty(window, kLayeredFormProperty) == 0) state_.fullPaint = 1;
 
     if (docked) {
         const int ownerIndex = formRegistry.IndexOfWindow(owner_);
@@ -78,15 +78,15 @@ void SkinForm::MoveResizeForm() {
 void SkinForm::SetTitleFont(const std::optional<Text>& face, std::optional<std::int32_t> colour,
                             std::optional<int> size, std::optional<int> style, std::optional<int> shadow,
                             std::optional<std::int32_t> shadowColour, std::optional<int> redraw) {
-    Text chosen = face ? *face : titleFace_;
+    Text chosen = face ? *face : title_.face;
     // A face the system lacks never reaches the title painter.
     if (!FontExists(chosen)) chosen = FontExists(kPreferredTitleFace) ? kPreferredTitleFace : kFallbackTitleFace;
-    titleFace_ = std::move(chosen);
-    titleColour_ = colour.value_or(titleColour_);
-    titleSize_ = size.value_or(titleSize_);
-    titleStyle_ = style.value_or(titleStyle_);
-    titleShadow_ = shadow.value_or(titleShadow_);
-    titleShadowColour_ = shadowColour.value_or(titleShadowColour_);
+    title_.face = std::move(chosen);
+    title_.colour = colour.value_or(title_.colour);
+    title_.size = size.value_or(title_.size);
+    title_.style = style.value_or(title_.style);
+    title_.shadow = shadow.value_or(title_.shadow);
+    title_.shadowColour = shadowColour.value_or(title_.shadowColour);
 
     if (redraw.value_or(0) != 0 && window_ != nullptr && ReadWindowProperty(window_, kFormIndexProperty) > 0) {
         // An empty graphics: the painter opens its own on the background layer and presents.
@@ -97,7 +97,7 @@ void SkinForm::SetTitleFont(const std::optional<Text>& face, std::optional<std::
 }
 
 void SkinForm::SetBackgroundLayout(std::optional<int> layout, std::optional<int> present) {
-    backgroundLayout_ = layout.value_or(0);
+    looks_.backgroundLayout = layout.value_or(0);
     if (present.value_or(0) != 0) Present(true);
 }
 
@@ -105,11 +105,11 @@ void SkinForm::SetLayered(std::optional<int> on) {
     if (on.value_or(0) != 0) {
         SetLayeredStyle(window_);
         WriteWindowProperty(window_, kLayeredFormProperty, 1);
-        layered_ = 1;
+        looks_.layered = 1;
     } else {
         ClearLayeredStyle(window_);
         WriteWindowProperty(window_, kLayeredFormProperty, 0);
-        layered_ = 0;
+        looks_.layered = 0;
     }
 }
 

@@ -38,64 +38,65 @@ void BuildTitleFormat(GdipStringFormat& format) {
 }  // namespace
 
 int SkinForm::MeasureTitle() {
-    const int i = frameInset_ > 2 ? frameInset_ : 3;
-    const int left = iconImage_.empty() ? i + 3 : i + 23;
+    const int i = looks_.frameInset > 2 ? looks_.frameInset : 3;
+    const int left = looks_.iconImage.empty() ? i + 3 : i + 23;
     const int top = i + 3;
-    int right = left + MeasureTextWidth(GetWindowTextAny(window_), titleFace_, titleSize_, titleStyle_);
+    int right = left + MeasureTextWidth(GetWindowTextAny(window_), title_.face, title_.size, title_.style);
     const int formWidth = Width();
     if (right - left > formWidth - kTitleRoom && formWidth > kTitleRoom) right = formWidth - kTitleRoom;
-    const int bottom = top + titleSize_ + 3;
-    captionRect_ = RECT{left, top, right, bottom};
+    const int bottom = top + title_.size + 3;
+    looks_.captionRect = RECT{left, top, right, bottom};
     return bottom;
 }
 
 void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
-    if (!showTitle_) return;
+    if (!looks_.showTitle) return;
     // Without a background layer there is nothing to draw into; the next redraw draws the title.
-    if (!fromRedraw && backgroundSurface_ == nullptr) return;
+    if (!fromRedraw && BackgroundSurface() == nullptr) return;
     const Text text = GetCaption();
     GdipStringFormat format;
     BuildTitleFormat(format);
 
     RECT client{};
     GetClientRect(window_, &client);
-    float width = static_cast<float>(MeasureTextWidth(text, titleFace_, titleSize_, titleStyle_));
+    float width = static_cast<float>(MeasureTextWidth(text, title_.face, title_.size, title_.style));
     if (width > client.right - kTitleRoom && client.right > kTitleRoom)
         width = static_cast<float>(client.right - kTitleRoom);
-    RectF box{static_cast<float>(captionRect_.left), static_cast<float>(captionRect_.top), width,
-              static_cast<float>(titleSize_ + 6)};
-    if (titleFace_ == kRaisedFace) box.y -= 3.0f;
+    RectF box{static_cast<float>(looks_.captionRect.left), static_cast<float>(looks_.captionRect.top), width,
+              static_cast<float>(title_.size + 6)};
+    if (title_.face == kRaisedFace) box.y -= 3.0f;
 
     if (!fromRedraw) {
         // Back to the background without a title, then the new one over it.
-        g.CreateFromHdc(backgroundSurface_);
-        const int captionWidth = captionRect_.right - captionRect_.left;
-        const int captionHeight = captionRect_.bottom - captionRect_.top;
-        g.SetClipRectI(captionRect_.left, captionRect_.top, captionWidth, captionHeight, 0);
+        HDC background = BackgroundSurface();
+        g.CreateFromHdc(background);
+        const int captionWidth = looks_.captionRect.right - looks_.captionRect.left;
+        const int captionHeight = looks_.captionRect.bottom - looks_.captionRect.top;
+        g.SetClipRectI(looks_.captionRect.left, looks_.captionRect.top, captionWidth, captionHeight, 0);
         g.Clear(0);
         g.ResetClip();
         g.Flush(1);
         GdiFlush();
-        AlphaBlendRect(backgroundSurface_, captionRect_.left, captionRect_.top, captionWidth, captionHeight,
-                       titleSnapshot_, 0, 0, captionWidth, captionHeight, 255);
+        AlphaBlendRect(background, looks_.captionRect.left, looks_.captionRect.top, captionWidth, captionHeight,
+                       looks_.titleSnapshot.get(), 0, 0, captionWidth, captionHeight, 255);
         GdiFlush();
         g.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     }
 
-    if (titleShadow_) {
+    if (title_.shadow) {
         TextGlowOptions options;
         options.blur = 4;
-        options.face = titleFace_;
-        options.style = titleStyle_;
-        options.size = static_cast<float>(titleSize_);
+        options.face = title_.face;
+        options.style = title_.style;
+        options.size = static_cast<float>(title_.size);
         options.format = &format;
-        DrawTextWithShadow(g, text, box, static_cast<std::uint32_t>(titleColour_),
-                           static_cast<std::uint32_t>(titleShadowColour_), options);
+        DrawTextWithShadow(g, text, box, static_cast<std::uint32_t>(title_.colour),
+                           static_cast<std::uint32_t>(title_.shadowColour), options);
     } else {
         GdipFont font;
-        font.CreateByName(titleFace_, static_cast<float>(titleSize_), titleStyle_);
+        font.CreateByName(title_.face, static_cast<float>(title_.size), title_.style);
         GdipSolidBrush brush;
-        brush.Create(RgbToArgb(static_cast<std::uint32_t>(titleColour_), kTitleAlpha));
+        brush.Create(RgbToArgb(static_cast<std::uint32_t>(title_.colour), kTitleAlpha));
         g.DrawString(text, font, brush, box, &format);
     }
 
@@ -107,20 +108,20 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
 }
 
 void SkinForm::DrawIcon(GdipGraphics& g) {
-    if (iconImage_.empty()) return;
-    const int x = frameInset_ + 3;
-    const double t = captionRect_.top;
-    const double b = captionRect_.bottom;
-    const int y = TruncToInt(titleShadow_ ? t + (b - t - kIconSize) / 2.0 : t - 1 + (b - t - kIconSize) / 2.0);
+    if (looks_.iconImage.empty()) return;
+    const int x = looks_.frameInset + 3;
+    const double t = looks_.captionRect.top;
+    const double b = looks_.captionRect.bottom;
+    const int y = TruncToInt(title_.shadow ? t + (b - t - kIconSize) / 2.0 : t - 1 + (b - t - kIconSize) / 2.0);
 
     GdipBitmap icon;
-    if (!icon.CreateFromBytes(iconImage_)) return;
+    if (!icon.CreateFromBytes(looks_.iconImage)) return;
     if (icon.GetRawFormat() == kImageFormatIcon) {
         HICON handle = icon.GetHicon();
         if (handle != nullptr) {
             g.Flush(1);
             GdiFlush();
-            DrawIconEx(backgroundSurface_, x, y, handle, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+            DrawIconEx(BackgroundSurface(), x, y, handle, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
             DestroyIcon(handle);
         }
     } else {

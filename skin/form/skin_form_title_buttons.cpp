@@ -81,17 +81,17 @@ void SkinForm::CreateTitleButtons(int, int buttons) {
     for (int flag : {kMaximizeButton, kMinimizeButton, kMenuButton, kSkinButton}) {
         if (buttons & flag) total += kSmallButtonWidth;
     }
-    if (buttons & kCloseButton) total += titleStrip_ == 1 ? kStrip1CloseWidth : kStrip0CloseWidth;
+    if (buttons & kCloseButton) total += looks_.titleStrip == 1 ? kStrip1CloseWidth : kStrip0CloseWidth;
     if (total == 0) return;
 
-    if (titleStrip_ == 0 || titleStrip_ == 1) {
+    if (looks_.titleStrip == 0 || looks_.titleStrip == 1) {
         if (!titleBar_) titleBar_ = MakeTitleBar();
         if (titleBar_ && titleBar_->HasHostWindow() == 0) {
             RECT client{};
             GetClientRect(window_, &client);
-            const int left = client.right - total - frameInset_ + 2;
-            const int top = frameInset_ - (titleStrip_ == 0 ? 2 : 3);
-            const bool strip0 = titleStrip_ == 0;
+            const int left = client.right - total - looks_.frameInset + 2;
+            const int top = looks_.frameInset - (looks_.titleStrip == 0 ? 2 : 3);
+            const bool strip0 = looks_.titleStrip == 0;
             const ByteView strip = strip0 ? embedded::titleButtonStrip0 : embedded::titleButtonStrip1;
             if (titleBar_->Create(window_, left, top, total, kTitleBarHeight, strip,
                                   strip0 ? kStrip0Separator : kStrip1Separator) != 0) {
@@ -105,7 +105,7 @@ void SkinForm::CreateTitleButtons(int, int buttons) {
             }
         }
     }
-    SetSizeLimits(total + 2 * frameInset_, kMinimumFormHeight);
+    SetSizeLimits(total + 2 * looks_.frameInset, kMinimumFormHeight);
 }
 
 int SkinForm::OnTitleButton(int, int item) {
@@ -132,11 +132,11 @@ int SkinForm::OnTitleButton(int, int item) {
 
 void SkinForm::MoveTitleBar(int clientWidth) {
     if (!titleBar_ || titleBar_->HasHostWindow() == 0) return;
-    const int i = frameInset_;
+    const int i = looks_.frameInset;
     int top = 0;
-    if (titleStrip_ == 0) {
+    if (looks_.titleStrip == 0) {
         top = i - (i > 0 ? 2 : 0);
-    } else if (titleStrip_ == 1) {
+    } else if (looks_.titleStrip == 1) {
         top = i - (i > 0 ? 3 : 1);
     } else {
         return;
@@ -147,7 +147,7 @@ void SkinForm::MoveTitleBar(int clientWidth) {
 
 void SkinForm::ShowMaximizeItemAs(bool restore) {
     if (!titleBar_ || titleBar_->HasHostWindow() == 0) return;
-    const bool strip0 = titleStrip_ == 0;
+    const bool strip0 = looks_.titleStrip == 0;
     const ButtonFrames& f = restore ? (strip0 ? kRestoreStrip0 : kRestoreStrip1)
                                     : (strip0 ? kButtons[kMaximizeKind].strip0 : kButtons[kMaximizeKind].strip1);
     titleBar_->SetItemImages(maximizeItem_, f.normal, f.hover, f.pressed, f.disabled,

@@ -376,10 +376,10 @@ void SkinForm::ForwardDefault(HWND window, UINT message, WPARAM wParam, LPARAM l
     int target = 0;
     if (record->mouseHolder > 0) {
         target = record->mouseHolder;
-    } else if (focusedId_ > 0) {
-        target = focusedId_;
-    } else if (hoveredId_ > 0) {
-        target = hoveredId_;
+    } else if (state_.focusedId > 0) {
+        target = state_.focusedId;
+    } else if (state_.hoveredId > 0) {
+        target = state_.hoveredId;
     }
     if (target > 0) ForwardToControl(target, window, message, wParam, lParam);
 }

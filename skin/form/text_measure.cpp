@@ -7,32 +7,19 @@
 #include "gdip/gdip_font.h"
 #include "gdip/gdip_graphics.h"
 #include "gdip/gdip_modes.h"
+#include "skin/render/gdi_handles.h"
 
 namespace {
-
-// A memory DC compatible with the screen for the life of one measurement.
-class ScreenMemoryDc {
-public:
-    ScreenMemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~ScreenMemoryDc() {
-        if (dc_) DeleteDC(dc_);
-    }
-    ScreenMemoryDc(const ScreenMemoryDc&) = delete;
-    ScreenMemoryDc& operator=(const ScreenMemoryDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
 
 // The bounding box of the text; all zero when the font (or anything else) cannot be made, since
 // GDI+ then writes nothing into it.
 RectF MeasureBox(const Text& text, const Text& face, int size, int style, const RectF& layout,
                  const GdipObject* format, bool gridFitHint) {
     RectF box{};
-    ScreenMemoryDc dc;
+    // A memory DC compatible with the screen for the life of one measurement.
+    const MemoryDc dc(CreateCompatibleDC(nullptr));
     GdipGraphics graphics;
-    graphics.CreateFromHdc(dc.Get());
+    graphics.CreateFromHdc(dc.get());
     if (gridFitHint) graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     GdipFont font;
     font.CreateByName(face, static_cast<float>(size), style);

@@ -117,12 +117,12 @@ void DrawShadowInto(HWND shadow, HDC surface) {
 }
 
 void PaintShadow(HWND shadow) {
-    HDC surface = CreateDibDc(ClientRectOf(shadow));
+    const Surface surface(CreateDibDc(ClientRectOf(shadow)));
     if (!surface) return;
-    DrawShadowInto(shadow, surface);
-    if (ShadowPresentObserver observer = presentObserver.load(std::memory_order_acquire)) observer(shadow, surface);
-    UpdateLayered(shadow, surface);
-    DeleteSurface(surface);
+    DrawShadowInto(shadow, surface.get());
+    if (ShadowPresentObserver observer = presentObserver.load(std::memory_order_acquire))
+        observer(shadow, surface.get());
+    UpdateLayered(shadow, surface.get());
 }
 
 ShadowPresentObserver SetShadowPresentObserver(ShadowPresentObserver observer) noexcept {

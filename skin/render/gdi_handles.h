@@ -83,6 +83,18 @@ struct GdiObjectTraits {
 // A memory surface (surface.h), deleted with its bitmap.
 using Surface = UniqueGdi<SurfaceTraits>;
 
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static HDC Invalid() noexcept { return nullptr; }
+    static void Close(HDC dc) noexcept { DeleteDC(dc); }
+    static void Adopted(HDC) noexcept {}
+    static void Disowned(HDC) noexcept {}
+};
+
+// A memory DC from CreateCompatibleDC that is no surface (it borrows the bitmaps selected into
+// it), deleted with DeleteDC.
+using MemoryDc = UniqueGdi<MemoryDcTraits>;
+
 // A GDI object of a given handle type, deleted with DeleteObject.
 template <typename H>
 class GdiObject {

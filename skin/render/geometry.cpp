@@ -1,5 +1,7 @@
 #include "skin/render/geometry.h"
 
+#include "skin/render/gdi_handles.h"
+
 BLENDFUNCTION MakeBlendFunction(int alpha, BYTE format) noexcept {
     BLENDFUNCTION blend{};
     blend.BlendOp = AC_SRC_OVER;
@@ -18,16 +20,12 @@ RECT WindowRectRelativeTo(HWND a, HWND b) noexcept {
 }
 
 bool IntersectRects(const RECT& a, const RECT& b, RECT& out) noexcept {
-    HRGN first = CreateRectRgnIndirect(&a);
-    HRGN second = CreateRectRgnIndirect(&b);
-    HRGN both = CreateRectRgn(0, 0, 0, 0);
-    bool overlap = false;
-    if (first && second && both && CombineRgn(both, first, second, RGN_AND) == SIMPLEREGION) {
-        GetRgnBox(both, &out);
-        overlap = true;
+    const Region first(CreateRectRgnIndirect(&a));
+    const Region second(CreateRectRgnIndirect(&b));
+    const Region both(CreateRectRgn(0, 0, 0, 0));
+    if (first && second && both && CombineRgn(both.get(), first.get(), second.get(), RGN_AND) == SIMPLEREGION) {
+        GetRgnBox(both.get(), &out);
+        return true;
     }
-    if (both) DeleteObject(both);
-    if (second) DeleteObject(second);
-    if (first) DeleteObject(first);
-    return overlap;
+    return false;
 }

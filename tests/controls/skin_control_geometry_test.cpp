@@ -29,8 +29,8 @@ void PaintBackgroundLayer(HWND window, std::uint32_t colour) {
 // The messages that reached the default handling while recording.
 std::vector<UINT> DefaultMessages(const TestControl& control) {
     std::vector<UINT> out;
-    for (const Seen& s : control.seen)
-        if (s.stage == 'D') out.push_back(s.message);
+    for (const SequenceRecorder::Seen& s : control.heard.Snapshot())
+        if (s.wParam == kDefault) out.push_back(s.number);
     return out;
 }
 
@@ -66,6 +66,8 @@ TEST(ControlGeometry, APresentCopiesOnlyTheControlsRectangleOntoAPlainForm) {
     PumpFor(100);
     PaintBackgroundLayer(f.window, kBlue);
     control.Refresh();
+    GdiFlush();
+    PumpFor(100);
     EXPECT_EQ(ScreenPixel(40 + 40, 40 + 40), RGB(0, 255, 0));
     EXPECT_EQ(ScreenPixel(40 + 61, 40 + 40), RGB(255, 255, 255));
     EXPECT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(255, 255, 255));
@@ -160,7 +162,7 @@ TEST(ControlGeometry, SettingTheCurrentWidthSendsAndRepaintsNothing) {
     control.recording = true;
     EXPECT_EQ(control.Width(30), 30);
     EXPECT_EQ(control.Height(40), 40);
-    EXPECT_TRUE(control.seen.empty());
+    EXPECT_TRUE(control.heard.Snapshot().empty());
     EXPECT_TRUE(control.redraws.empty());
     // A new width sends WM_SIZE (with the new size) and the form repaints with it.
     EXPECT_EQ(control.Width(31), 31);
@@ -302,14 +304,12 @@ TEST(ControlGeometry, RepaintingAThousandTimesLeavesNothingBehind) {
     TestControl control;
     ASSERT_EQ(control.Create(f.window, {.width = 30, .height = 30}), 1);
     control.Refresh();
-    const int surfaces = LiveSurfaceCount();
-    const int objects = LiveGdiObjectCount();
+    const form_test::LiveResources before;
     for (int i = 0; i < 1000; ++i) {
         control.Refresh();
         if (i % 100 == 0) control.SnapshotBmp();
     }
-    EXPECT_EQ(LiveSurfaceCount(), surfaces);
-    EXPECT_EQ(LiveGdiObjectCount(), objects);
+    before.ExpectUnchanged();
 }
 
 TEST(ControlGeometry, WorkerThreadsChangeAControlWhilePaintingAndPresentingStayOnTheWindowThread) {

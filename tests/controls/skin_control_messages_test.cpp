@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "skin/controls/control_rect_buffers.h"
@@ -58,29 +59,33 @@ protected:
 
 }  // namespace
 
+// WM_LBUTTONUP through ForwardToControl, the test control: the stages that see it.
+constexpr UINT kUp = WM_LBUTTONUP;
+const SequenceEntry kEveryStage[] = {{kUp, kCheckWParam, kFilter}, {kUp, kCheckWParam, kClass}, {kUp, kCheckWParam, kDefault}};
+const SequenceEntry kFilterOnly[] = {{kUp, kCheckWParam, kFilter}};
+const SequenceEntry kFilterAndClass[] = {{kUp, kCheckWParam, kFilter}, {kUp, kCheckWParam, kClass}};
+
 TEST_F(ControlMessages, TheHandlerAsksTheFilterFirstThenTheClassThenTheDefault) {
     struct Case {
         const char* name;
         UINT filterTakes;
         UINT classTakes;
         LRESULT answer;
-        std::vector<Seen> seen;
+        std::span<const SequenceEntry> stages;
     };
-    const UINT m = WM_LBUTTONUP;
     const Case cases[] = {
-        {"every stage passes it on", 0, 0, 1, {{'F', m}, {'C', m}, {'D', m}}},
-        {"the filter takes it: answer 0", m, 0, 0, {{'F', m}}},
-        {"the class answers it", 0, m, 7, {{'F', m}, {'C', m}}},
+        {"every stage passes it on", 0, 0, 1, kEveryStage},
+        {"the filter takes it: answer 0", kUp, 0, 0, kFilterOnly},
+        {"the class answers it", 0, kUp, 7, kFilterAndClass},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        control.seen.clear();
+        control.heard.Clear();
         control.filterTakes = c.filterTakes;
         control.classTakes = c.classTakes;
         control.recording = true;
-        EXPECT_EQ(Send(control, m), c.answer);
+        EXPECT_EQ(Send(control, kUp), c.answer) << c.name;
         control.recording = false;
-        EXPECT_EQ(control.seen, c.seen);
+        EXPECT_SEQUENCE(control.heard, c.stages, c.name);
     }
 }
 
@@ -172,10 +177,11 @@ TEST_F(ControlMessages, FocusGoesThroughTheFormWhichTellsTheOldAndTheNewControl)
     // Focused again: WM_SETFOCUS again, no WM_KILLFOCUS.
     EXPECT_TRUE(other.Focus());
     other.recording = false;
-    std::vector<UINT> received;
-    for (const Seen& s : other.seen)
-        if (s.stage == 'D') received.push_back(s.message);
-    EXPECT_EQ(received, (std::vector<UINT>{WM_SETFOCUS, WM_SETFOCUS}));
+    // Focus twice, focus control 2 on the test form: what control 2 hears.
+    const SequenceEntry kTwice[] = {{WM_SETFOCUS, kCheckWParam, kFilter}, {WM_SETFOCUS, kCheckWParam, kClass},
+                                    {WM_SETFOCUS, kCheckWParam, kDefault}, {WM_SETFOCUS, kCheckWParam, kFilter},
+                                    {WM_SETFOCUS, kCheckWParam, kClass},   {WM_SETFOCUS, kCheckWParam, kDefault}};
+    EXPECT_SEQUENCE(other.heard, kTwice, "focused twice");
 
     // A control that cannot take the focus, and ids outside the list, are refused.
     EXPECT_FALSE(plain.Focus());
@@ -187,12 +193,14 @@ TEST_F(ControlMessages, FocusGoesThroughTheFormWhichTellsTheOldAndTheNewControl)
     control.Destroy();
     TestControl third;
     ASSERT_EQ(third.Create(f.window, {.focusable = 1}), 1);
-    other.seen.clear();
+    other.heard.Clear();
     other.recording = true;
     EXPECT_TRUE(third.Focus());
     other.recording = false;
-    ASSERT_FALSE(other.seen.empty());
-    EXPECT_EQ(other.seen.back(), (Seen{'D', WM_KILLFOCUS}));
+    // Focus moves from control 2 to another: what control 2 hears.
+    const SequenceEntry kKilled[] = {{WM_KILLFOCUS, kCheckWParam, kFilter}, {WM_KILLFOCUS, kCheckWParam, kClass},
+                                     {WM_KILLFOCUS, kCheckWParam, kDefault}};
+    EXPECT_SEQUENCE(other.heard, kKilled, "focus moved on");
     EXPECT_FALSE(other.HasFocus());
 }
 
@@ -291,20 +299,26 @@ TEST_F(ControlMessages, TheContainerNoticeReachesOnlyAContainerOfTypeContainer) 
     Send(onForm, WM_MOVE, ToInt(MoveMode::ContainerNotice), reinterpret_cast<LPARAM>(&r));
     box.recording = false;
     control.recording = false;
-    EXPECT_EQ(box.seen, (std::vector<Seen>{{'F', Msg(ControlMessage::ChildMoved)},
-                                           {'C', Msg(ControlMessage::ChildMoved)},
-                                           {'D', Msg(ControlMessage::ChildMoved)}}));
-    EXPECT_TRUE(control.seen.empty());
+    // Container notices from three controls: only the one inside the Container reaches it.
+    const UINT moved = Msg(ControlMessage::ChildMoved);
+    const SequenceEntry kNotice[] = {{moved, kCheckWParam | kCheckLParam, kFilter, reinterpret_cast<LPARAM>(&r)},
+                                     {moved, kCheckWParam, kClass},
+                                     {moved, kCheckWParam, kDefault}};
+    EXPECT_SEQUENCE(box.heard, kNotice, "container notices");
+    EXPECT_SEQUENCE(control.heard, std::span<const SequenceEntry>{}, "a plain container hears none");
 }
 
 TEST_F(ControlMessages, ChildAddedAndChildRemovedKeepTheListOfContainedIds) {
-    Send(control, Msg(ControlMessage::ChildAdded), 4);
-    Send(control, Msg(ControlMessage::ChildAdded), 6);
-    Send(control, Msg(ControlMessage::ChildAdded), 4);
-    Send(control, Msg(ControlMessage::ChildRemoved), 4);
+    TestControl b, c;
+    ASSERT_EQ(b.Create(f.window), 2);
+    ASSERT_EQ(c.Create(f.window), 3);
+    Send(control, Msg(ControlMessage::ChildAdded), 3);
+    Send(control, Msg(ControlMessage::ChildAdded), 2);
+    Send(control, Msg(ControlMessage::ChildAdded), 3);
+    Send(control, Msg(ControlMessage::ChildRemoved), 3);
     std::vector<std::int32_t> ids;
     control.CopyChildIds(ids);
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{6, 4}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{2, 3}));
 }
 
 TEST_F(ControlMessages, TheCursorIsTheClassCursorOnlyWhileTheMouseIsOverTheControl) {

@@ -125,7 +125,7 @@ TEST(SkinControl, IdsOfDestroyedControlsAreReusedAndTheListKeepsItsSlots) {
 
 TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
     ShownForm f;
-    const int surfaces = LiveSurfaceCount();
+    const form_test::LiveResources before;
     auto control = std::make_unique<TestControl>();
     control->SetDestroyedHandler(reinterpret_cast<CodeAddress>(&OnDestroyed));
     ASSERT_EQ(control->Create(f.window, {.caption = "abc", .focusable = 1}), 1);
@@ -148,7 +148,7 @@ TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
         EXPECT_TRUE(form_test::IsThunkReleased(entries[i]));
         EXPECT_EQ(Entry(f.Record(), kAllEntries[i], 1), 0u);
     }
-    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+    before.ExpectUnchanged();
     // Back to a freshly initialised control, but the background colour is 0.
     TestControl fresh;
     EXPECT_EQ(control->GetId(), 0);
@@ -165,8 +165,24 @@ TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
     EXPECT_EQ(f.Record().controls(1)->free, 1);
 }
 
+TEST(SkinControl, CreatingAndDestroyingInOneSlotAgainAndAgainLeaksNothing) {
+    ShownForm f;
+    TestControl control;
+    const form_test::LiveResources before;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(control.Create(f.window, {.width = 10, .height = 10}), 1);
+        control.Refresh();
+        control.StartTimer(1000);
+        control.StartAnimation(Surface(control.CreateSurfaceDC()));
+        control.SetCursor(ToInt(CursorKind::Hand));
+        control.Destroy();
+    }
+    before.ExpectUnchanged();
+    EXPECT_EQ(f.Record().controls.Size(), 1);
+}
+
 TEST(SkinControl, AControlWhoseFormWindowIsDestroyedIsTornDownWithIt) {
-    const int surfaces = LiveSurfaceCount();
+    const form_test::LiveResources before;
     auto f = std::make_unique<ShownForm>();
     TestControl outer, inner;
     ASSERT_EQ(outer.Create(f->window, {.width = 80, .height = 80}), 1);
@@ -181,7 +197,7 @@ TEST(SkinControl, AControlWhoseFormWindowIsDestroyedIsTornDownWithIt) {
     EXPECT_EQ(outer.AnimationTimer(), 0u);
     EXPECT_TRUE(outer.Animations().empty());
     EXPECT_TRUE(form_test::IsThunkReleased(innerMessage));
-    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+    before.ExpectUnchanged();
     // Afterwards an operation answers 0.
     EXPECT_EQ(inner.Width(50), 0);
     EXPECT_EQ(outer.StartTimer(10), 0u);

@@ -14,6 +14,7 @@
 #include "skin/controls/skin_control.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/skin_form.h"
+#include "tests/support/sequence_recorder.h"
 
 namespace control_test {
 
@@ -34,12 +35,8 @@ inline void FillSurface(HDC surface, std::uint32_t colour) {
     for (long i = 0; i < static_cast<long>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight; ++i) bits[i] = colour;
 }
 
-// One message as a stage of the handler saw it.
-struct Seen {
-    char stage;   // 'F' filter, 'C' class handler, 'D' default handling
-    UINT message;
-    bool operator==(const Seen&) const = default;
-};
+// The stages of a control's handler, recorded as the wParam of each message heard.
+enum Stage : WPARAM { kFilter = 'F', kClass = 'C', kDefault = 'D' };
 
 class TestControl : public SkinControl {
 public:
@@ -54,8 +51,9 @@ public:
 
     void SetColour(std::uint32_t colour) { colour_ = colour; }
 
-    // The messages in the order the stages saw them; filled while `recording` is set.
-    std::vector<Seen> seen;
+    // The messages in the order the stages saw them, each with its stage as wParam; filled
+    // while `recording` is set.
+    SequenceRecorder heard;
     bool recording = false;
     // The filter takes this message (answers 1); 0 = none.
     UINT filterTakes = 0;
@@ -71,13 +69,13 @@ public:
     using SkinControl::Slot;
     using SkinControl::Form;
 
-    std::int32_t FilterMessage(HWND, UINT message, WPARAM, LPARAM) override {
-        if (recording) seen.push_back({'F', message});
+    std::int32_t FilterMessage(HWND, UINT message, WPARAM, LPARAM lParam) override {
+        if (recording) heard.Record(message, kFilter, lParam);
         return filterTakes != 0 && message == filterTakes ? 1 : 0;
     }
 
     LRESULT DefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (recording) seen.push_back({'D', message});
+        if (recording) heard.Record(message, kDefault, lParam);
         return SkinControl::DefaultMessage(window, message, wParam, lParam);
     }
 
@@ -92,8 +90,8 @@ protected:
         if (mode != RedrawMode::Normal) Present();
     }
 
-    std::optional<LRESULT> OnMessage(HWND, UINT message, WPARAM, LPARAM) override {
-        if (recording) seen.push_back({'C', message});
+    std::optional<LRESULT> OnMessage(HWND, UINT message, WPARAM, LPARAM lParam) override {
+        if (recording) heard.Record(message, kClass, lParam);
         if (classTakes != 0 && message == classTakes) return classAnswer;
         return std::nullopt;
     }

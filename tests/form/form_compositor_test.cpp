@@ -124,19 +124,6 @@ private:
     int index_;
 };
 
-// A composed surface, deleted at the end of its scope.
-class Composed {
-public:
-    explicit Composed(HDC surface) : surface_(surface) {}
-    Composed(const Composed&) = delete;
-    Composed& operator=(const Composed&) = delete;
-    ~Composed() { DeleteSurface(surface_); }
-    operator HDC() const { return surface_; }
-
-private:
-    HDC surface_;
-};
-
 ComposeRequest ForControl(int id, HDC underlay = nullptr, int alpha = 255) {
     ComposeRequest request;
     request.controlId = id;
@@ -155,11 +142,15 @@ bool IsDeleted(HDC surface) {
     return GetObjectType(surface) == 0;
 }
 
-// Every test leaves the live-surface count as it found it.
+// Every test leaves the live surfaces, GDI objects and thunks as it found them.
 class ComposeTest : public testing::Test {
 protected:
-    void SetUp() override { baseline_ = LiveSurfaceCount(); }
-    void TearDown() override { EXPECT_EQ(LiveSurfaceCount(), baseline_) << "every surface made is deleted"; }
+    void SetUp() override {
+        live_ = LiveResources{};
+        baseline_ = live_.surfaces;
+    }
+    void TearDown() override { live_.ExpectUnchanged(); }
+    LiveResources live_;
     int baseline_ = 0;
 };
 
@@ -174,7 +165,7 @@ TEST_F(ComposeTest, StacksBackgroundThenControlsInListOrderThenEmbeddedForms) {
     embedded.SetBackground(FilledSurface(20, 20, kBlue));
     embedded.EmbedIn(form);
 
-    Composed picture(ComposeWindowSurface(form.Window()));
+    const Surface picture(ComposeWindowSurface(form.Window()));
     EXPECT_PIXEL(picture, 5, 5, kGrey);
     EXPECT_PIXEL(picture, 20, 20, kRed);
     EXPECT_PIXEL(picture, 35, 35, kGreen) << "the later control lies on the earlier one";
@@ -184,7 +175,7 @@ TEST_F(ComposeTest, StacksBackgroundThenControlsInListOrderThenEmbeddedForms) {
     EXPECT_PIXEL(picture, 75, 75, kGrey);
 
     ASSERT_NE(form.Kept(), nullptr);
-    EXPECT_NE(form.Kept(), static_cast<HDC>(picture)) << "the kept copy is a surface of its own";
+    EXPECT_NE(form.Kept(), picture.get()) << "the kept copy is a surface of its own";
     EXPECT_EQ(AllPixels(form.Kept()), AllPixels(picture));
     ASSERT_NE(embedded.Kept(), nullptr) << "the host stores the embedded form's picture";
     EXPECT_PIXEL(embedded.Kept(), 5, 5, kBlue);
@@ -193,17 +184,17 @@ TEST_F(ComposeTest, StacksBackgroundThenControlsInListOrderThenEmbeddedForms) {
 TEST_F(ComposeTest, BackgroundOnlyAtItsAlphaOverTheUnderlayIsTheCrossFadeStep) {
     TestForm form(200, 200, 60, 40, {});
     form.SetBackground(FilledSurface(60, 40, kRed));
-    Composed previous(FilledSurface(60, 40, kBlue));
+    const Surface previous(FilledSurface(60, 40, kBlue));
     ComposeRequest step;
-    step.underlay = previous;
+    step.underlay = previous.get();
     step.alpha = 128;
-    Composed picture(ComposeWindowSurface(form.Window(), step));
+    const Surface picture(ComposeWindowSurface(form.Window(), step));
     for (const POINT p : {POINT{0, 0}, POINT{30, 20}, POINT{59, 39}}) {
         EXPECT_PIXEL(picture, p.x, p.y, 0xFF80007F) << "new background at 128 over the previous one";
     }
     EXPECT_EQ(AllPixels(form.Kept()), AllPixels(picture));
 
-    Composed plain(ComposeWindowSurface(form.Window()));
+    const Surface plain(ComposeWindowSurface(form.Window()));
     EXPECT_PIXEL(plain, 30, 20, kRed) << "without underlay and alpha: the background layer whole";
 }
 
@@ -225,7 +216,7 @@ TEST_F(ComposeTest, ControlsReachingPastTheTopOrLeftAreDrawnFromTheirVisiblePart
                                                [byColumn](int x, int y) {
                                                    return 0xFF000000u | static_cast<std::uint32_t>(byColumn ? x : y);
                                                }));
-        Composed picture(ComposeWindowSurface(form.Window()));
+        const Surface picture(ComposeWindowSurface(form.Window()));
         EXPECT_PIXEL(picture, c.first.x, c.first.y, 0xFF00000A);
         EXPECT_PIXEL(picture, c.last.x, c.last.y, 0xFF000063);
         EXPECT_PIXEL(picture, c.beyond.x, c.beyond.y, kGrey);
@@ -238,7 +229,7 @@ TEST_F(ComposeTest, HiddenControlsAndControlsWithoutSurfaceAreSkipped) {
     form.AddControl({10, 10, 30, 30}, FilledSurface(20, 20, kRed), 0, 0, 0, /*visible*/ 0);
     form.AddControl({40, 10, 60, 30}, nullptr);
     form.AddControl({60, 10, 80, 30}, FilledSurface(20, 20, kGreen));
-    Composed picture(ComposeWindowSurface(form.Window()));
+    const Surface picture(ComposeWindowSurface(form.Window()));
     EXPECT_PIXEL(picture, 20, 20, kGrey);
     EXPECT_PIXEL(picture, 50, 20, kGrey);
     EXPECT_PIXEL(picture, 70, 20, kGreen);
@@ -264,7 +255,7 @@ TEST_F(ComposeTest, AWindowThatIsNoFormComposesItsBackgroundLayerAlone) {
     HWND window = MakeWindow(200, 200, 30, 20, nullptr, false);
     SetSurfaceProperty(window, kBackgroundLayerProperty, FilledSurface(30, 20, kGreen));
     {
-        Composed picture(ComposeWindowSurface(window));
+        const Surface picture(ComposeWindowSurface(window));
         EXPECT_PIXEL(picture, 15, 10, kGreen);
     }
     SetSurfaceProperty(window, kBackgroundLayerProperty, nullptr);
@@ -288,7 +279,7 @@ TEST_F(ComposeTest, AControlIdRebuildsOnlyThatControlsRectangleInTheKeptCopy) {
     form.SetControlSurface(1, PaintedSurface(40, 40, [](int x, int) { return x < 10 ? kClear : kBlue; }));
     form.SetControlSurface(2, FilledSurface(40, 40, kRed));
     {
-        Composed picture(ComposeWindowSurface(form.Window(), ForControl(1)));
+        const Surface picture(ComposeWindowSurface(form.Window(), ForControl(1)));
         EXPECT_EQ(LiveSurfaceCount(), afterFirst + 1) << "only the returned surface is new";
         EXPECT_PIXEL(picture, 15, 20, kWhite) << "inside: the new background";
         EXPECT_PIXEL(picture, 25, 20, kBlue) << "inside: the control's new picture";
@@ -313,7 +304,7 @@ TEST_F(ComposeTest, AnUpdateRectangleIsClampedToTheWindowAndWinsOverTheControlId
     form.SetBackground(FilledSurface(60, 50, kWhite));
     ComposeRequest request = ForRect({-5, -5, 20, 20});
     request.controlId = 1;
-    Composed picture(ComposeWindowSurface(form.Window(), request));
+    const Surface picture(ComposeWindowSurface(form.Window(), request));
     EXPECT_PIXEL(picture, 0, 0, kWhite);
     EXPECT_PIXEL(picture, 19, 19, kWhite);
     EXPECT_PIXEL(picture, 20, 19, kGrey);
@@ -330,8 +321,8 @@ TEST_F(ComposeTest, AControlUpdateDuringACrossFadeBlendsTheUnderlayOnlyInsideThe
     form.AddControl({10, 10, 30, 30}, FilledSurface(20, 20, kClear));
     DeleteSurface(ComposeWindowSurface(form.Window()));
 
-    Composed previous(FilledSurface(60, 40, kBlue));
-    Composed picture(ComposeWindowSurface(form.Window(), ForControl(1, previous, 128)));
+    const Surface previous(FilledSurface(60, 40, kBlue));
+    const Surface picture(ComposeWindowSurface(form.Window(), ForControl(1, previous.get(), 128)));
     EXPECT_PIXEL(picture, 20, 20, 0xFF80007F);
     EXPECT_PIXEL(picture, 5, 5, kRed);
     EXPECT_PIXEL(picture, 35, 20, kRed);
@@ -342,7 +333,7 @@ TEST_F(ComposeTest, AControlUpdateOnAFormWithoutKeptCopyStoresOneFirst) {
     form.SetBackground(FilledSurface(40, 30, kGrey));
     form.AddControl({10, 10, 20, 20}, FilledSurface(10, 10, kRed));
     ASSERT_EQ(form.Kept(), nullptr);
-    Composed picture(ComposeWindowSurface(form.Window(), ForControl(1)));
+    const Surface picture(ComposeWindowSurface(form.Window(), ForControl(1)));
     ASSERT_NE(form.Kept(), nullptr);
     EXPECT_PIXEL(form.Kept(), 15, 15, kRed);
     EXPECT_EQ(PixelAt(form.Kept(), 5, 5), kClear) << "nothing kept outside the control yet";
@@ -357,17 +348,16 @@ TEST_F(ComposeTest, AControlInsideContainersIsClippedToEachContainersInnerRounde
     const int inner = form.AddControl({60, 0, 200, 150}, nullptr, outer);
     form.AddControl({0, 0, 200, 150}, FilledSurface(200, 150, kRed), outer);
     form.AddControl({0, 0, 200, 150}, FilledSurface(200, 150, kBlue), inner);
-    Composed picture(ComposeWindowSurface(form.Window()));
+    const Surface picture(ComposeWindowSurface(form.Window()));
 
-    HRGN outerArea = CreateRoundRectRgn(22, 22, 118, 98, 8, 8);
+    const Region outerArea(CreateRoundRectRgn(22, 22, 118, 98, 8, 8));
     int wrong = 0;
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 200; ++x) {
-            const bool inOuter = PtInRegion(outerArea, x, y) != 0;
+            const bool inOuter = PtInRegion(outerArea.get(), x, y) != 0;
             const std::uint32_t want = !inOuter ? kGrey : x >= 60 ? kBlue : kRed;
             if (!Near(PixelAt(picture, x, y), want) && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
         }
-    DeleteObject(outerArea);
     EXPECT_EQ(wrong, 0);
     EXPECT_PIXEL(picture, 22, 22, kGrey) << "the rounded corner is cut";
     EXPECT_PIXEL(picture, 21, 60, kGrey) << "the inset band is cut";
@@ -391,16 +381,16 @@ TEST_F(ComposeTest, EveryControlIsClippedToTheFormsFrameShape) {
         WriteWindowProperty(form.Window(), kFrameCornerProperty, c.corner);
         form.SetBackground(FilledSurface(120, 90, kGrey));
         form.AddControl({0, 0, 120, 90}, FilledSurface(120, 90, kRed));
-        Composed picture(ComposeWindowSurface(form.Window()));
-        HRGN frame = CreateRoundRectRgn(c.frame.left, c.frame.top, c.frame.right, c.frame.bottom, c.ellipse, c.ellipse);
+        const Surface picture(ComposeWindowSurface(form.Window()));
+        const Region frame(
+            CreateRoundRectRgn(c.frame.left, c.frame.top, c.frame.right, c.frame.bottom, c.ellipse, c.ellipse));
         int wrong = 0;
         for (int y = 0; y < 90; ++y)
             for (int x = 0; x < 120; ++x) {
-                const std::uint32_t want = PtInRegion(frame, x, y) ? kRed : kGrey;
+                const std::uint32_t want = PtInRegion(frame.get(), x, y) ? kRed : kGrey;
                 if (!Near(PixelAt(picture, x, y), want) && ++wrong <= 5)
                     ADD_FAILURE() << "inset " << c.inset << ": pixel " << x << "," << y;
             }
-        DeleteObject(frame);
         EXPECT_EQ(wrong, 0) << "inset " << c.inset;
         EXPECT_PIXEL(picture, c.inset - 1, 45, kGrey);
         EXPECT_PIXEL(picture, c.inset, 45, kRed);
@@ -410,11 +400,10 @@ TEST_F(ComposeTest, EveryControlIsClippedToTheFormsFrameShape) {
 TEST_F(ComposeTest, ComposeControlClipWithoutFrameOrContainerLeavesTheClipAlone) {
     TestForm form(200, 200, 40, 30, {});
     form.AddControl({0, 0, 40, 30}, nullptr);
-    Composed surface(CreateBitmapDC(40, 30));
-    ComposeControlClip(form.Window(), 1, surface);
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetClipRgn(surface, clip), 0) << "no clip set";
-    DeleteObject(clip);
+    const Surface surface(CreateBitmapDC(40, 30));
+    ComposeControlClip(form.Window(), 1, surface.get());
+    const Region clip(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetClipRgn(surface.get(), clip.get()), 0) << "no clip set";
 }
 
 // ---- Embedded forms -------------------------------------------------------------------------------
@@ -431,14 +420,14 @@ TEST_F(ComposeTest, AFormEmbeddedInAPlainHostShowsTheHostsBackgroundUnderIt) {
     across.EmbedIn(host);
 
     {
-        Composed picture(ComposeWindowSurface(inside.Window()));
+        const Surface picture(ComposeWindowSurface(inside.Window()));
         EXPECT_PIXEL(picture, 0, 0, 0xFF1E1400);
         EXPECT_PIXEL(picture, 39, 29, 0xFF453100);
         ASSERT_NE(inside.Kept(), nullptr) << "in a plain host an embedded form keeps its own copy";
         EXPECT_EQ(AllPixels(inside.Kept()), AllPixels(picture));
     }
     {
-        Composed picture(ComposeWindowSurface(across.Window()));
+        const Surface picture(ComposeWindowSurface(across.Window()));
         EXPECT_PIXEL(picture, 10, 5, 0xFF000000) << "the host's corner lands where the host begins";
         EXPECT_PIXEL(picture, 39, 29, 0xFF1D1800);
         EXPECT_EQ(PixelAt(picture, 9, 4), kClear) << "outside the host nothing lies beneath";
@@ -453,12 +442,12 @@ TEST_F(ComposeTest, AFormEmbeddedInAPlainHostShowsTheHostsCrossFade) {
 
     host.StartCrossFade(FilledSurface(80, 60, kBlue), 128);
     {
-        Composed picture(ComposeWindowSurface(embedded.Window()));
+        const Surface picture(ComposeWindowSurface(embedded.Window()));
         EXPECT_PIXEL(picture, 10, 10, 0xFF80007F);
     }
     WriteWindowProperty(host.Window(), kFadeAlphaProperty, 0);
     {
-        Composed picture(ComposeWindowSurface(embedded.Window()));
+        const Surface picture(ComposeWindowSurface(embedded.Window()));
         EXPECT_PIXEL(picture, 10, 10, kRed) << "a fade alpha of 0 counts as 255";
     }
 }
@@ -469,7 +458,7 @@ TEST_F(ComposeTest, HostBackgroundsComeFromParentsNeverFromAnOwner) {
     TestForm host(300, 300, 80, 60, {.owner = owner.Window()});
     TestForm embedded(10, 10, 20, 20, {.parent = host.Window()});
     embedded.EmbedIn(host);
-    Composed picture(ComposeWindowSurface(embedded.Window()));
+    const Surface picture(ComposeWindowSurface(embedded.Window()));
     EXPECT_EQ(PixelAt(picture, 5, 5), kClear);
 }
 
@@ -477,10 +466,10 @@ TEST_F(ComposeTest, AnEmbeddedFormTakesNoUnderlay) {
     TestForm host(300, 300, 80, 60, {});
     TestForm embedded(10, 10, 20, 20, {.parent = host.Window()});
     embedded.EmbedIn(host);
-    Composed underlay(FilledSurface(20, 20, kGreen));
+    const Surface underlay(FilledSurface(20, 20, kGreen));
     ComposeRequest request;
-    request.underlay = underlay;
-    Composed picture(ComposeWindowSurface(embedded.Window(), request));
+    request.underlay = underlay.get();
+    const Surface picture(ComposeWindowSurface(embedded.Window(), request));
     EXPECT_EQ(PixelAt(picture, 5, 5), kClear);
 }
 
@@ -490,7 +479,7 @@ TEST_F(ComposeTest, AHiddenEmbeddedFormIsNeitherComposedNorDrawn) {
     TestForm embedded(10, 10, 20, 20, {.parent = form.Window(), .visible = false});
     embedded.SetBackground(FilledSurface(20, 20, kBlue));
     embedded.EmbedIn(form);
-    Composed picture(ComposeWindowSurface(form.Window()));
+    const Surface picture(ComposeWindowSurface(form.Window()));
     EXPECT_PIXEL(picture, 20, 20, kGrey);
     EXPECT_EQ(embedded.Kept(), nullptr);
 }
@@ -501,7 +490,7 @@ TEST_F(ComposeTest, APlainFormDrawsNoEmbeddedForms) {
     TestForm embedded(10, 10, 20, 20, {.parent = form.Window()});
     embedded.SetBackground(FilledSurface(20, 20, kBlue));
     embedded.EmbedIn(form);
-    Composed picture(ComposeWindowSurface(form.Window()));
+    const Surface picture(ComposeWindowSurface(form.Window()));
     EXPECT_PIXEL(picture, 20, 20, kGrey) << "a plain form's children paint themselves";
 }
 
@@ -522,7 +511,7 @@ TEST_F(ComposeTest, APartialBuildRecomposesOnlyTheEmbeddedFormsItOverlaps) {
 
     left.SetBackground(FilledSurface(20, 20, kGreen));
     right.SetBackground(FilledSurface(20, 20, kGreen));
-    Composed picture(ComposeWindowSurface(form.Window(), ForRect({0, 0, 20, 40})));
+    const Surface picture(ComposeWindowSurface(form.Window(), ForRect({0, 0, 20, 40})));
     EXPECT_PIXEL(picture, 15, 15, kGreen) << "the overlapped part is rebuilt";
     EXPECT_PIXEL(picture, 25, 15, kBlue) << "the rest of that form is the previous picture";
     EXPECT_PIXEL(picture, 70, 15, kBlue);
@@ -541,7 +530,7 @@ TEST_F(ComposeTest, AnEmbeddedFormReachingPastItsHostIsDrawnFromItsVisiblePart) 
         return 0xFF000000u | static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y);
     }));
     embedded.EmbedIn(form);
-    Composed picture(ComposeWindowSurface(form.Window()));
+    const Surface picture(ComposeWindowSurface(form.Window()));
     EXPECT_PIXEL(picture, 0, 40, 0xFF0A0000) << "the embedded form's column 10 at the host's edge";
     EXPECT_PIXEL(picture, 19, 49, 0xFF1D0009);
     EXPECT_PIXEL(picture, 20, 45, kGrey);

@@ -22,8 +22,8 @@ using namespace form_test;
 std::map<HWND, std::vector<UINT>> receivedMessages;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kRefreshMessage || message == WM_NCACTIVATE) receivedMessages[window].push_back(message);
-    if (message == kRefreshMessage) return 0;
+    if (message == ToMessage(ControlMessage::Refresh) || message == WM_NCACTIVATE) receivedMessages[window].push_back(message);
+    if (message == ToMessage(ControlMessage::Refresh)) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -189,8 +189,8 @@ TEST(CallFormProc, CallsTheFormsProcedureAndAnswersMinusOneForOtherWindows) {
     RegisteredForm form(window);
     FormProbe probe;
     form.Record().windowProc = MakeMethodThunk(&probe, &ProbeFormProc);
-    EXPECT_EQ(CallFormProc(window, 1186, 5, -6), 31);
-    EXPECT_EQ(probe.seen, (std::vector<std::intptr_t>{reinterpret_cast<std::intptr_t>(window), 1186, 5, -6}));
+    EXPECT_EQ(CallFormProc(window, ToMessage(FormMessage::ReadFocusedId), 5, -6), 31);
+    EXPECT_EQ(probe.seen, (std::vector<std::intptr_t>{reinterpret_cast<std::intptr_t>(window), ToMessage(FormMessage::ReadFocusedId), 5, -6}));
 }
 
 TEST(CallFormProc, FromAnotherThreadTheProcedureRunsOnTheWindowsThread) {
@@ -217,6 +217,32 @@ TEST(CallFormProc, FromAnotherThreadTheProcedureRunsOnTheWindowsThread) {
     std::thread late([&] { answer = CallFormProc(window, WM_USER, 1, 2); });
     late.join();
     EXPECT_EQ(answer.load(), -1);
+}
+
+TEST(ForwardToControl, FromAnotherThreadTheControlIsReachedOnTheWindowsThread) {
+    Windows windows;
+    HWND window = windows.Popup(0, 0, 10, 10, false);
+    RegisteredForm form(window);
+    AppendControl(form.Record(), RECT{0, 0, 5, 5});
+    FormProbe probe;
+    form.Record().Entries(ControlEntry::Message).Append(MakeMethodThunk(&probe, &ProbeThreadProc));
+
+    std::atomic<LRESULT> answer{0};
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        answer = ForwardToControl(1, window, WM_USER, 1, 2);
+        done = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+    caller.join();
+    EXPECT_EQ(answer.load(), 31);
+    EXPECT_EQ(probe.thread, GetCurrentThreadId());
+
+    // A window that is gone answers as no form does.
+    DestroyWindow(window);
+    std::thread late([&] { answer = ForwardToControl(1, window, WM_USER, 1, 2); });
+    late.join();
+    EXPECT_EQ(answer.load(), 1);
 }
 
 TEST(MoveDockedWindows, DockedWindowsFollowTheFormsPlaceAndComingVisibility) {
@@ -280,10 +306,10 @@ TEST(ChildNotices, EmbeddedFormsAreRefreshedAndChildrenRepainted) {
         for (UINT m : receivedMessages[w]) n += m == message;
         return n;
     };
-    EXPECT_EQ(count(embedded, kRefreshMessage), 1);
-    EXPECT_EQ(count(inner, kRefreshMessage), 1);
-    EXPECT_EQ(count(plain, kRefreshMessage), 0);
-    EXPECT_EQ(count(hiddenEmbedded, kRefreshMessage), 0);
+    EXPECT_EQ(count(embedded, ToMessage(ControlMessage::Refresh)), 1);
+    EXPECT_EQ(count(inner, ToMessage(ControlMessage::Refresh)), 1);
+    EXPECT_EQ(count(plain, ToMessage(ControlMessage::Refresh)), 0);
+    EXPECT_EQ(count(hiddenEmbedded, ToMessage(ControlMessage::Refresh)), 0);
 
     receivedMessages.clear();
     RepaintChildWindows(parent, true);

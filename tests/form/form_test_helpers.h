@@ -11,6 +11,8 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
+#include "skin/render/surface.h"
 #include "tests/support/test_support.h"
 
 namespace form_test {
@@ -47,6 +49,21 @@ inline ControlRecord& AppendControl(FormRecord& record, RECT rect, HDC surface =
     slot->visible = visible;
     return *record.controls.Append(std::move(slot));
 }
+
+// What the layer holds alive: surfaces, GDI objects in owners and thunks (Wine's GetGuiResources
+// answers 0, so the layer counts). A fixture takes it when a test starts and expects it back when
+// the test ends, so a test that leaks one fails.
+struct LiveResources {
+    int surfaces = LiveSurfaceCount();
+    int gdiObjects = LiveGdiObjectCount();
+    int thunks = LiveThunkCount();
+
+    void ExpectUnchanged() const {
+        EXPECT_EQ(LiveSurfaceCount(), surfaces) << "every surface made is deleted";
+        EXPECT_EQ(LiveGdiObjectCount(), gdiObjects) << "every GDI object made is deleted";
+        EXPECT_EQ(LiveThunkCount(), thunks) << "every thunk made is freed";
+    }
+};
 
 // A form whose window goes with the object.
 struct FormWindow {

@@ -120,8 +120,8 @@ struct FocusProbe {
 
 LRESULT __stdcall FocusProc(FocusProbe** cell, HWND, UINT message, WPARAM wParam, LPARAM) noexcept {
     FocusProbe& probe = **cell;
-    if (message == kReadFocusedIdMessage) return probe.focused;
-    if (message == kWriteFocusedIdMessage) {
+    if (message == ToMessage(FormMessage::ReadFocusedId)) return probe.focused;
+    if (message == ToMessage(FormMessage::WriteFocusedId)) {
         probe.writes.push_back(wParam);
         probe.focused = static_cast<std::int32_t>(wParam);
     }
@@ -528,7 +528,7 @@ TEST_F(ControlsOnAForm, HidingAContainerHidesItsChildrenAndTellsThem) {
     EXPECT_EQ(Record(3).visible, 0);
     EXPECT_EQ(Record(4).visible, 1);
     EXPECT_EQ(delivered, (std::vector<Delivered>{{2, WM_SHOWWINDOW, 0, 0x10000}, {3, WM_SHOWWINDOW, 0, 0x10000}}));
-    EXPECT_EQ(Control(1).redraws, (std::vector<std::vector<std::int32_t>>{{kRedrawFull, 0, 0}}));
+    EXPECT_EQ(Control(1).redraws, (std::vector<std::vector<std::int32_t>>{{ToInt(RedrawMode::Full), 0, 0}}));
 
     delivered.clear();
     EXPECT_EQ(Control(1).ApplyVisible(1, 0), 1);

@@ -454,8 +454,8 @@ TEST(SkinFormAttach, UnhandledMessagesReachTheProcedureInTheFormProcedurePropert
     EXPECT_TRUE(Received(replacementDeliveries, window, WM_USER + 6));
     EXPECT_FALSE(Received(ownDeliveries, window, WM_USER + 6));
     // The form's own private messages stay with the form.
-    EXPECT_EQ(SendMessageA(window, kGetFormBackAlphaMessage, 0, 0), 255);
-    EXPECT_FALSE(Received(replacementDeliveries, window, kGetFormBackAlphaMessage));
+    EXPECT_EQ(SendMessageA(window, ToMessage(FormMessage::GetFormBackAlpha), 0, 0), 255);
+    EXPECT_FALSE(Received(replacementDeliveries, window, ToMessage(FormMessage::GetFormBackAlpha)));
 
     WriteWindowProperty(window, kFormProcProperty, reinterpret_cast<std::intptr_t>(&OwnProc));
     DestroyWindow(window);
@@ -540,7 +540,7 @@ TEST(SkinFormAttach, AnOwnedWindowDockedToItsOwnerKeepsItsPlace) {
 
 std::vector<std::pair<WPARAM, LPARAM>> hostNotices;
 LRESULT CALLBACK NoticeHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kHostFormCreatedMessage) hostNotices.emplace_back(wParam, lParam);
+    if (message == ToMessage(FormMessage::HostFormCreated)) hostNotices.emplace_back(wParam, lParam);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -11,6 +11,7 @@
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
 #include "skin/render/drop_shadow.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_class.h"
 #include "skin/render/window_property.h"
@@ -125,20 +126,18 @@ TEST(SkinFormCommands, CloseIsPostedAndRunsFromTheMessageLoop) {
 
 // The window's region, or null when it has none.
 struct WindowRegion {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    Region region{CreateRectRgn(0, 0, 0, 0)};
     int kind = ERROR;
-    explicit WindowRegion(HWND window) { kind = GetWindowRgn(window, region); }
-    ~WindowRegion() { DeleteObject(region); }
+    explicit WindowRegion(HWND window) { kind = GetWindowRgn(window, region.get()); }
     // Point by point: the system may keep the same area in other bands, which EqualRgn tells apart.
     bool Equals(int width, int height, int corner) const {
-        HRGN expected = CreateRoundRectRgn(0, 0, width, height, corner, corner);
+        const Region expected(CreateRoundRectRgn(0, 0, width, height, corner, corner));
         bool equal = true;
         for (int y = -1; y <= height && equal; ++y) {
             for (int x = -1; x <= width && equal; ++x) {
-                equal = (PtInRegion(region, x, y) != FALSE) == (PtInRegion(expected, x, y) != FALSE);
+                equal = (PtInRegion(region.get(), x, y) != FALSE) == (PtInRegion(expected.get(), x, y) != FALSE);
             }
         }
-        DeleteObject(expected);
         return equal;
     }
 };
@@ -156,15 +155,15 @@ TEST(SkinFormRoundRegion, APlainFormWithBorderAndRoundCornersGetsARoundRectangle
         WindowRegion region(window);
         ASSERT_NE(region.kind, ERROR);
         EXPECT_TRUE(region.Equals(301, 201, 5));
-        EXPECT_FALSE(PtInRegion(region.region, 0, 0));
-        EXPECT_FALSE(PtInRegion(region.region, 299, 0));
-        EXPECT_FALSE(PtInRegion(region.region, 0, 199));
-        EXPECT_TRUE(PtInRegion(region.region, 150, 100));
-        EXPECT_TRUE(PtInRegion(region.region, 0, 100));
-        EXPECT_TRUE(PtInRegion(region.region, 150, 0));
-        EXPECT_TRUE(PtInRegion(region.region, 299, 100));
-        EXPECT_TRUE(PtInRegion(region.region, 150, 199));
-        EXPECT_FALSE(PtInRegion(region.region, 301, 100));
+        EXPECT_FALSE(PtInRegion(region.region.get(), 0, 0));
+        EXPECT_FALSE(PtInRegion(region.region.get(), 299, 0));
+        EXPECT_FALSE(PtInRegion(region.region.get(), 0, 199));
+        EXPECT_TRUE(PtInRegion(region.region.get(), 150, 100));
+        EXPECT_TRUE(PtInRegion(region.region.get(), 0, 100));
+        EXPECT_TRUE(PtInRegion(region.region.get(), 150, 0));
+        EXPECT_TRUE(PtInRegion(region.region.get(), 299, 100));
+        EXPECT_TRUE(PtInRegion(region.region.get(), 150, 199));
+        EXPECT_FALSE(PtInRegion(region.region.get(), 301, 100));
     }
     // A new size gets a new region.
     form.MoveResize(std::nullopt, std::nullopt, 400, 250);
@@ -376,10 +375,10 @@ void AddControlRecords(HWND window, const std::vector<RecordRow>& rows) {
     }
 }
 
-// A 200 x 200 memory surface, deleted with the object.
-struct Surface {
-    HDC dc = CreateBitmapDC(200, 200);
-    ~Surface() { DeleteSurface(dc); }
+// A 200 x 200 memory surface.
+struct ClipProbe {
+    Surface surface{CreateBitmapDC(200, 200)};
+    HDC dc = surface.get();
     bool Visible(int x, int y) const { return PtVisible(dc, x, y) != FALSE; }
 };
 
@@ -394,7 +393,7 @@ TEST(SkinFormClip, ExcludeLeavesHiddenFreeAndContainedControlsInsideTheClip) {
                                   {0, 1, 1, {60, 60, 100, 100}},   // free
                                   {0, 1, 0, {120, 120, 140, 130}}, // excluded
                               });
-    Surface surface;
+    ClipProbe surface;
     EXPECT_EQ(form.ExcludeControlsFromClip(surface.dc), 5);
     EXPECT_FALSE(surface.Visible(20, 20));
     EXPECT_FALSE(surface.Visible(10, 10));
@@ -416,7 +415,7 @@ TEST(SkinFormClip, IntersectKeepsTheAreaCommonToEveryTopLevelControl) {
                                   {0, 0, 1, {40, 30, 100, 100}},   // hidden and free: still counts
                                   {2, 1, 0, {0, 0, 20, 20}},       // in a container: left out
                               });
-    Surface surface;
+    ClipProbe surface;
     EXPECT_EQ(form.IntersectControlClip(surface.dc), 3);
     RECT box{};
     EXPECT_EQ(GetClipBox(surface.dc, &box), SIMPLEREGION);
@@ -429,7 +428,7 @@ TEST(SkinFormClip, TwoTopLevelControlsThatDoNotMeetLeaveAnEmptyClip) {
     HWND window = form.Create({.visible = 0});
     ASSERT_NE(window, nullptr);
     AddControlRecords(window, {{0, 1, 0, {10, 10, 50, 50}}, {0, 1, 0, {60, 60, 90, 90}}});
-    Surface surface;
+    ClipProbe surface;
     EXPECT_EQ(form.IntersectControlClip(surface.dc), 2);
     RECT box{};
     EXPECT_EQ(GetClipBox(surface.dc, &box), NULLREGION);
@@ -438,7 +437,7 @@ TEST(SkinFormClip, TwoTopLevelControlsThatDoNotMeetLeaveAnEmptyClip) {
 
 TEST(SkinFormClip, AFormWithoutARecordClipsNothing) {
     SkinForm form;
-    Surface surface;
+    ClipProbe surface;
     EXPECT_EQ(form.ExcludeControlsFromClip(surface.dc), 0);
     EXPECT_EQ(form.IntersectControlClip(surface.dc), 0);
     RECT box{};

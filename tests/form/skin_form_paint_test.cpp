@@ -56,7 +56,7 @@ TEST(SkinFormRedraw, ABareFormHasAFullyTransparentBackgroundLayer) {
 TEST(SkinFormRedraw, EachRedrawReplacesTheLayerAndClearsTheFullPaintFlag) {
     FormWindow f({.width = 120, .height = 80, .visible = 0});
     const int live = LiveSurfaceCount();
-    SendMessageA(f.window, kRefreshMessage, 0, 0);
+    SendMessageA(f.window, ToMessage(ControlMessage::Refresh), 0, 0);
     ASSERT_EQ(f.form.FullPaint(), 1);
     f.form.Redraw();
     f.form.Redraw();
@@ -309,7 +309,7 @@ TEST(SkinFormBackgroundLayers, LayersAreCountedPlacedMovedAndBlendedAtTheirAlpha
     EXPECT_EQ(f.form.BackgroundLayers()[1].width, 200) << "the form's width by default";
     EXPECT_EQ(f.form.BackgroundLayers()[1].height, 100);
     EXPECT_EQ(f.form.BackgroundLayers()[1].alpha, 255);
-    EXPECT_EQ(f.form.BackgroundLayers()[1].kind, 0);
+    EXPECT_EQ(f.form.BackgroundLayers()[1].kind, BackgroundLayerKind::Image);
 
     f.form.Redraw();
     HDC layer = LayerOf(f.window);

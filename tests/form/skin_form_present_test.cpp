@@ -68,7 +68,7 @@ struct AttachedForm {
         Record().controls(id)->surface = surface;
     }
     void FullPaint(LPARAM lParam = 0) {
-        SendMessageA(window, kRefreshMessage, 0, 0);
+        SendMessageA(window, ToMessage(ControlMessage::Refresh), 0, 0);
         InvalidateRect(window, nullptr, FALSE);
         SendMessageA(window, WM_PAINT, 0, lParam);
     }
@@ -136,7 +136,7 @@ TEST(SkinFormPresent, AWindowThatPlayedItsShowOnceShowsAgainWithoutIt) {
     SkinForm form;
     ASSERT_EQ(form.AttachWindow(window, {.showAnimation = 10}), window);
     EXPECT_EQ(form.FirstShowPending(), 1);
-    SendMessageA(window, kRefreshMessage, 0, 0);
+    SendMessageA(window, ToMessage(ControlMessage::Refresh), 0, 0);
     SendMessageA(window, WM_PAINT, 0, 0);
     EXPECT_EQ(form.FirstShowPending(), 0);
     EXPECT_EQ(ReadWindowProperty(window, kFirstShowDoneProperty), 1);

@@ -394,7 +394,7 @@ TEST(SkinFormWindowProc, ARefreshedPlainFormPaintsWholeOnceAndClearsTheFullPaint
     HWND window = form.Create({.layered = 0});
     ASSERT_NE(window, nullptr);
     PumpFor(100);
-    SendMessageA(window, kRefreshMessage, 0, 0);
+    SendMessageA(window, ToMessage(ControlMessage::Refresh), 0, 0);
     EXPECT_EQ(form.FullPaint(), 1);
     InvalidateRect(window, nullptr, FALSE);
     EXPECT_EQ(SendMessageA(window, WM_PAINT, 0, 0), 0);
@@ -411,17 +411,17 @@ TEST(SkinFormWindowProc, PrivateMessageAnswers) {
     SkinForm form;
     HWND window = form.Create({.backgroundColour = 0x123456, .backgroundAlpha = 77});
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(SendMessageA(window, kGetFormBackColorMessage, 0, 0), 0x123456);
-    EXPECT_EQ(SendMessageA(window, kGetFormBackAlphaMessage, 0, 0), 77);
-    EXPECT_EQ(SendMessageA(window, kWriteFocusedIdMessage, 4, 0), 0);
-    EXPECT_EQ(SendMessageA(window, kReadFocusedIdMessage, 0, 0), 4);
-    EXPECT_EQ(SendMessageA(window, kGetFocusedIdMessage, 0, 0), 4);
-    SendMessageA(window, kWriteFocusedIdMessage, 0, 0);
+    EXPECT_EQ(SendMessageA(window, ToMessage(FormMessage::GetFormBackColor), 0, 0), 0x123456);
+    EXPECT_EQ(SendMessageA(window, ToMessage(FormMessage::GetFormBackAlpha), 0, 0), 77);
+    EXPECT_EQ(SendMessageA(window, ToMessage(FormMessage::WriteFocusedId), 4, 0), 0);
+    EXPECT_EQ(SendMessageA(window, ToMessage(FormMessage::ReadFocusedId), 0, 0), 4);
+    EXPECT_EQ(SendMessageA(window, ToMessage(ControlMessage::GetFocusedId), 0, 0), 4);
+    SendMessageA(window, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     form.SetHoveredId(3);
-    EXPECT_EQ(SendMessageA(window, kGetHoveredIdMessage, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(window, ToMessage(ControlMessage::GetHoveredId), 0, 0), 3);
     PumpFor(100);
     EXPECT_EQ(form.FullPaint(), 0);
-    EXPECT_EQ(SendMessageA(window, kRefreshMessage, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(window, ToMessage(ControlMessage::Refresh), 0, 0), 0);
     EXPECT_EQ(form.FullPaint(), 1);
     EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(GetDC(window)), 0), 1);
     DestroyWindow(window);
@@ -614,7 +614,7 @@ TEST(SkinFormWindowProc, KeysReachTheFocusedControlUnlessTheKeySubroutineConsume
     EXPECT_TRUE(control.received.empty());
     EXPECT_EQ(keyDownArguments[1], 'A');
 
-    SendMessageA(window, kWriteFocusedIdMessage, 1, 0);
+    SendMessageA(window, ToMessage(FormMessage::WriteFocusedId), 1, 0);
     control.answer = 0;
     EXPECT_EQ(SendMessageA(window, WM_KEYDOWN, 'B', 0), 0);
     ASSERT_EQ(control.received.size(), 1u);
@@ -732,7 +732,7 @@ HWND noticedWindow = nullptr;
 WPARAM noticedWParam = 99;
 
 LRESULT CALLBACK NoticeHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kHostFormDestroyedMessage) {
+    if (message == ToMessage(FormMessage::HostFormDestroyed)) {
         noticedWindow = reinterpret_cast<HWND>(lParam);
         noticedWParam = wParam;
         return 0;

@@ -193,10 +193,10 @@ TEST(SkinFormForwardDefault, ListedMessagesGoToTheMouseHolderElseTheFocusedElseT
     ForwardedMessage listed(kMessage);
     SendMessageA(window, kMessage, 12, 0);                   // the control holding the mouse
     record.mouseHolder = 0;
-    SendMessageA(window, kWriteFocusedIdMessage, 2, 0);
+    SendMessageA(window, ToMessage(FormMessage::WriteFocusedId), 2, 0);
     form.SetHoveredId(3);
     SendMessageA(window, kMessage, 13, 0);                   // the focused control
-    SendMessageA(window, kWriteFocusedIdMessage, 0, 0);
+    SendMessageA(window, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     SendMessageA(window, kMessage, 14, 0);                   // the hovered control
     form.SetHoveredId(0);
     SendMessageA(window, kMessage, 15, 0);                   // nobody

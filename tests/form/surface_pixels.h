@@ -13,6 +13,7 @@
 #include "gdip/gdip_graphics.h"
 #include "platform/values.h"
 #include "tests/form/form_test_helpers.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 #include "tests/support/test_support.h"
 
@@ -50,6 +51,10 @@ inline std::uint32_t PixelAt(HDC surface, int x, int y) {
     return s.bits[(s.height - 1 - y) * s.width + x];
 }
 
+inline std::uint32_t PixelAt(const Surface& surface, int x, int y) {
+    return PixelAt(surface.get(), x, y);
+}
+
 // Every pixel, row by row from the top.
 inline std::vector<std::uint32_t> AllPixels(HDC surface) {
     const SurfaceBits s = BitsOf(surface);
@@ -57,6 +62,10 @@ inline std::vector<std::uint32_t> AllPixels(HDC surface) {
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) out.push_back(s.bits[(s.height - 1 - y) * s.width + x]);
     return out;
+}
+
+inline std::vector<std::uint32_t> AllPixels(const Surface& surface) {
+    return AllPixels(surface.get());
 }
 
 // A new bitmap surface painted pixel by pixel; the caller deletes it.

@@ -61,3 +61,88 @@ TEST(ShellExecuteVerb, OpenStartsAProgramWithItsParameters) {
     EXPECT_TRUE(PumpMessagesUntil([&] { return FileExists(out) && !ReadText(out).empty(); }, 20000));
     EXPECT_FALSE(ShellExecuteVerb("open", folder.File("missing.exe")));
 }
+
+TEST(CmdArguments, QuoteTheWholeCommandAfterSlashSAndSlashC) {
+    EXPECT_EQ(QuotedPath("C:\\Program Files (x86)\\a & b.exe"), "\"C:\\Program Files (x86)\\a & b.exe\"");
+    EXPECT_EQ(CmdArguments("\"C:\\a b\\x.vero\""), "/s /c \"\"C:\\a b\\x.vero\"\"");
+    EXPECT_EQ(CmdArguments("\"C:\\r.exe\" a,b&exit"), "/s /c \"\"C:\\r.exe\" a,b&exit\"");
+}
+
+namespace {
+
+// Makes `folder` the current folder for one test: cmd runs a command it was tricked into running
+// there, so that is where its traces would appear.
+class CurrentFolderOverride {
+public:
+    explicit CurrentFolderOverride(const Text& folder) {
+        char previous[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, previous);
+        previous_ = previous;
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolderOverride() { SetCurrentDirectoryA(previous_.c_str()); }
+    CurrentFolderOverride(const CurrentFolderOverride&) = delete;
+    CurrentFolderOverride& operator=(const CurrentFolderOverride&) = delete;
+
+private:
+    Text previous_;
+};
+
+// Entries of a folder whose names start with `prefix`.
+int CountEntries(const Text& folder, const Text& prefix) {
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// A copy of the child program in a folder whose name, split at its "&", would make cmd create a
+// folder named "injected..." in the current folder.
+struct TrapFolder {
+    ScratchFolder scratch;
+    Text folder = scratch.File("Run (x86) & md injected");
+    Text program = folder + "\\child (1) & co.exe";
+    Text out = scratch.File("out (1) & co.txt");
+
+    TrapFolder() {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        CopyFileA(ChildProgram().c_str(), program.c_str(), FALSE);
+    }
+    Text Command() const { return QuotedPath(program) + " " + QuotedPath(out) + " 0"; }
+};
+
+}  // namespace
+
+TEST(RunThroughCmd, RunsAQuotedPathWithSpacesParenthesesAndAmpersandAndNothingAfterIt) {
+    TrapFolder trap;
+    ASSERT_TRUE(FileExists(trap.program));
+    CurrentFolderOverride current(trap.scratch.Path());
+    ASSERT_TRUE(RunThroughCmd(trap.Command(), Wait::UntilExit));
+    // The child ran with both of its arguments...
+    const Text written = ReadText(trap.out);
+    EXPECT_NE(written.find("\"" + trap.out + "\" 0"), Text::npos) << written;
+    // ...and cmd ran nothing that the path's "&" could have started.
+    EXPECT_EQ(CountEntries(trap.scratch.Path(), "injected"), 0);
+}
+
+TEST(RunThroughCmd, WithoutWaitReturnsWhileTheCommandRuns) {
+    ScratchFolder folder;
+    const Text out = folder.File("later & (x).txt");
+    ASSERT_TRUE(RunThroughCmd(QuotedPath(ChildProgram()) + " " + QuotedPath(out) + " 1500", Wait::No));
+    EXPECT_FALSE(FileExists(out));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return FileExists(out) && !ReadText(out).empty(); }, 30000));
+}
+
+TEST(RunThroughCmd, TheTrapCatchesAPlainCmdSlashCLine) {
+    // The same command given to cmd without /s and the outer quotes: cmd takes the first and last
+    // quote away, the path ends at "&" and the rest runs as a command of its own. This shows the
+    // trap above would see an injected command.
+    TrapFolder trap;
+    CurrentFolderOverride current(trap.scratch.Path());
+    ASSERT_TRUE(RunProgram(SystemProgramPath("cmd.exe"), "/c " + trap.Command(), Wait::UntilExit, ShowMode::Hidden));
+    EXPECT_GT(CountEntries(trap.scratch.Path(), "injected"), 0);
+}

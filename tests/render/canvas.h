@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gdip/gdip_graphics.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 
 class Canvas {
@@ -18,11 +19,10 @@ public:
         : width_(width), height_(height), surface_(CreateBitmapDC(width, height)) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) At(x, y) = fill;
-        EXPECT_TRUE(graphics_.CreateFromHdc(surface_));
+        EXPECT_TRUE(graphics_.CreateFromHdc(surface_.get()));
     }
     ~Canvas() {
-        graphics_.Delete();
-        DeleteSurface(surface_);
+        graphics_.Delete();   // before the surface it draws on
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -36,7 +36,7 @@ public:
     // The pixel at (x, y) from the top-left, as 0xAARRGGBB.
     std::uint32_t& At(int x, int y) {
         DIBSECTION dib{};
-        GetObjectA(GetCurrentObject(surface_, OBJ_BITMAP), sizeof dib, &dib);
+        GetObjectA(GetCurrentObject(surface_.get(), OBJ_BITMAP), sizeof dib, &dib);
         auto* bits = static_cast<std::uint32_t*>(dib.dsBm.bmBits);
         return bits[(height_ - 1 - y) * width_ + x];
     }
@@ -52,6 +52,6 @@ public:
 
 private:
     int width_, height_;
-    HDC surface_;
+    Surface surface_;
     GdipGraphics graphics_;
 };

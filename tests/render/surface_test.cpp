@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "skin/render/gdi_handles.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -59,9 +60,16 @@ int Channel(std::uint32_t pixel, int shift) {
 
 class SurfaceTest : public testing::Test {
 protected:
-    void SetUp() override { before_ = LiveSurfaceCount(); }
-    void TearDown() override { EXPECT_EQ(LiveSurfaceCount(), before_) << "every surface made here is deleted"; }
+    void SetUp() override {
+        before_ = LiveSurfaceCount();
+        gdiObjectsBefore_ = LiveGdiObjectCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(LiveSurfaceCount(), before_) << "every surface made here is deleted";
+        EXPECT_EQ(LiveGdiObjectCount(), gdiObjectsBefore_) << "every GDI object made here is deleted";
+    }
     int before_ = 0;
+    int gdiObjectsBefore_ = 0;
 };
 
 TEST(CreateDib32, RefusesSizesBelowOne) {

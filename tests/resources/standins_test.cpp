@@ -14,26 +14,6 @@
 
 namespace {
 
-// Sets an environment variable of this process (inherited by children) and restores it.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const Text& value) : name_(name) {
-        char buffer[32768];
-        const DWORD got = GetEnvironmentVariableA(name, buffer, sizeof buffer);
-        had_ = got > 0 && got < sizeof buffer;
-        if (had_) previous_.assign(buffer, got);
-        SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
-    }
-    ~EnvironmentOverride() { SetEnvironmentVariableA(name_.c_str(), had_ ? previous_.c_str() : nullptr); }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    std::string name_;
-    std::string previous_;
-    bool had_ = false;
-};
-
 struct RunResult {
     bool started = false;
     DWORD exitCode = 0xFFFFFFFF;
@@ -158,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"success-dev0004", 0, true, true, "PCI\\VEN_1102&DEV_0004&CC_040100", kSuccess},
                       SetupCase{"failure", 1, false, true, kGenericId, "安装失败-未找到可安装驱动的声卡设备"},
                       SetupCase{"no-result", 0, true, false, kNoDevice, kDefaultFailure},
-                      SetupCase{"broken-result", 0, true, true, kNoDevice, kDefaultFailure}),
+                      SetupCase{"broken-result", 0, true, true, kNoDevice, kDefaultFailure},
+                      SetupCase{"no-jjdd", 0, true, true, kGenericId, kDefaultFailure},
+                      SetupCase{"no-hwids", 0, true, true, kNoDevice, kSuccess},
+                      SetupCase{"other-case", 0, true, true, kGenericId, "drivers installed successfully."}),
     [](const auto& info) {
         std::string name = *info.param.scenario ? info.param.scenario : "default";
         for (char& ch : name)

@@ -70,3 +70,13 @@ HANDLE StartProcess(const Text& program, const Text& arguments) {
     CloseHandle(info.hThread);
     return info.hProcess;
 }
+
+EnvironmentOverride::EnvironmentOverride(const char* name, const Text& value) : name_(name) {
+    std::string buffer(32768, '\0');
+    const DWORD got = GetEnvironmentVariableA(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+    had_ = got > 0 && got < buffer.size();
+    if (had_) previous_.assign(buffer.data(), got);
+    SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
+}
+
+EnvironmentOverride::~EnvironmentOverride() { SetEnvironmentVariableA(name_.c_str(), had_ ? previous_.c_str() : nullptr); }

@@ -36,3 +36,18 @@ bool RegisterTestWindowClass(const char* name, WNDPROC procedure);
 
 // Starts a program (full path) with arguments; answers its process handle (caller closes) or null.
 HANDLE StartProcess(const Text& program, const Text& arguments);
+
+// Sets an environment variable of this process (inherited by the programs it starts) and puts
+// the earlier value back at destruction. An empty value removes the variable.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const Text& value);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    std::string name_;
+    std::string previous_;
+    bool had_ = false;
+};

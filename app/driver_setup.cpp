@@ -1,0 +1,22 @@
+#include "app/driver_setup.h"
+
+#include "app/installer_texts.h"
+#include "app/setup_result.h"
+#include "platform/processes.h"
+
+using namespace installer_text;
+
+void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWriter& writer) {
+    state.preset51Command = QuotedPath(state.paths.Preset51());
+    state.preset71Command = QuotedPath(state.paths.Preset71());
+    view.SetStatusText(kInstallingCaption);
+    view.Present();
+    // A half-written program is never started: a failed write counts as a setup that would not
+    // start, and the result check then reports the failure.
+    if (writer.WaitUntilWritten())
+        RunProgram(state.paths.DriverSetupProgram(), kDriverSetupArguments, Wait::UntilExit, ShowMode::Normal);
+    view.SetProgressValue(98);
+    view.SetStatusText(kCheckingCaption);
+    view.Present();
+    ReadSetupResult(state, view);
+}

@@ -1,0 +1,89 @@
+#include "app/driver_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/handle.h"
+#include "resources/embedded.h"
+#include "tests/app/install_world.h"
+#include "tests/app/recording_view.h"
+
+namespace {
+
+constexpr char kInstalling[] = "status  安装进行中 - 请耐心等待提示安装完成 ";
+
+class DriverSetup : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
+        state_.paths = world_.Paths();
+    }
+    void WritePayload() { writer_.Write(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram); }
+
+    InstallWorld world_;
+    InstallerState state_;
+    PayloadWriter writer_;
+    RecordingView view_;
+};
+
+struct WorkerRun {
+    InstallerState* state;
+    InstallerView* view;
+    const PayloadWriter* writer;
+};
+
+DWORD WINAPI RunOnItsOwnThread(void* context) {
+    auto* run = static_cast<WorkerRun*>(context);
+    RunDriverSetup(*run->state, *run->view, *run->writer);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
+    EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success-dev0004");
+    WritePayload();
+    RunDriverSetup(state_, view_, writer_);
+
+    EXPECT_EQ(view_.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
+                                                       "progress 100", "background", "progress hidden",
+                                                       "status hidden", "finish shown", "status "}));
+    const Text setup = state_.paths.DriverSetupProgram();
+    EXPECT_NE(world_.Log().find("setup: command-line=\"" + setup + "\" /S\r\n"), Text::npos) << world_.Log();
+    // Waited for: the setup had ended before the result was read.
+    EXPECT_NE(world_.Log().find("setup: exit=0"), Text::npos);
+    EXPECT_EQ(state_.resultHwids, "PCI\\VEN_1102&DEV_0004&CC_040100");
+    EXPECT_EQ(state_.preset51Command, "\"" + state_.paths.installDir + "基础效果\\5.1唱歌聊天.vero\"");
+    EXPECT_EQ(state_.preset71Command, "\"" + state_.paths.installDir + "基础效果\\7.1唱歌聊天.vero\"");
+    EXPECT_TRUE(FileExists(state_.paths.Preset71()));
+}
+
+TEST_F(DriverSetup, WaitsForThePayloadWriterBeforeStartingTheSetup) {
+    WorkerRun run{&state_, &view_, &writer_};
+    Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return view_.Saw("present"); }, 30000));
+    Sleep(300);
+    EXPECT_EQ(view_.Lines(), (std::vector<std::string>{kInstalling, "present"}));
+    EXPECT_EQ(world_.Log(), "");
+
+    WritePayload();
+    ASSERT_EQ(WaitForSingleObject(worker.get(), 120000), WAIT_OBJECT_0);
+    EXPECT_NE(world_.Log().find("setup: exit=0"), Text::npos) << world_.Log();
+    EXPECT_TRUE(view_.Saw("finish shown"));
+}
+
+TEST_F(DriverSetup, ASetupThatWasNotWrittenIsNotStartedAndTheCheckReportsFailure) {
+    // An earlier copy lies there, but this run's write failed.
+    ASSERT_TRUE(WriteFileBytes(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram));
+    writer_.GiveUp();
+    RunDriverSetup(state_, view_, writer_);
+    EXPECT_EQ(view_.Lines(),
+              (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
+                                        "status  安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装"}));
+    EXPECT_EQ(world_.Log(), "");
+    EXPECT_EQ(state_.installSucceeded.load(), 0);
+}

@@ -1,0 +1,126 @@
+#include "app/finish_step.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "resources/embedded.h"
+#include "tests/app/install_world.h"
+#include "tests/app/recording_view.h"
+
+namespace {
+
+constexpr char kDev0008[] = "PCI\\VEN_1102&DEV_0008&CC_040100";
+constexpr char kDev0004[] = "PCI\\VEN_1102&DEV_0004&CC_040100";
+constexpr char kInstallDir[] = "C:\\Program Files (x86) & co\\Vuru Zuzuvid\\";
+constexpr char kRundll32[] = "C:\\windows\\system32\\rundll32.exe";
+
+void FillState(InstallerState& state, const char* hwids) {
+    state.paths.installDir = kInstallDir;
+    state.preset51Command = "\"5.1\"";
+    state.preset71Command = "\"7.1\"";
+    state.resultHwids = hwids;
+}
+
+FinishAction Open(const Text& file) { return {.kind = FinishActionKind::OpenFile, .text = file, .milliseconds = 0}; }
+FinishAction Pause(DWORD ms) { return {.kind = FinishActionKind::Pause, .text = {}, .milliseconds = ms}; }
+FinishAction Cmd(const Text& command) { return {.kind = FinishActionKind::RunThroughCmd, .text = command, .milliseconds = 0}; }
+
+const Text kMixer = Text(kInstallDir) + "duzavadav.exe";
+const Text kPage = "\"C:\\windows\\system32\\rundll32.exe\" shell32.dll,Control_RunDLL mmsys.cpl,,playback";
+
+struct FinishCase {
+    const char* hwids;
+    std::vector<FinishAction> actions;
+};
+
+// The finish click of each kind of card: what is opened and run, in order.
+const FinishCase kFinishCases[] = {
+    // DEV_0008: the page before the 7.1 preset, and cmd told to end after the page.
+    {kDev0008, {Open(kMixer), Pause(500), Cmd(kPage + "&exit"), Cmd("start \"\" \"7.1\"")}},
+    // DEV_0004: the 7.1 preset first, then the page.
+    {kDev0004, {Open(kMixer), Pause(500), Cmd("start \"\" \"7.1\""), Cmd(kPage)}},
+    // Any other card: the 5.1 preset first, then the page.
+    {"PCI\\VEN_1102&DEV_000B&CC_040100", {Open(kMixer), Pause(500), Cmd("start \"\" \"5.1\""), Cmd(kPage)}},
+    {"pci\\ven_1102&dev_0008&cc_040100", {Open(kMixer), Pause(500), Cmd("start \"\" \"5.1\""), Cmd(kPage)}},
+};
+
+}  // namespace
+
+TEST(FinishActions, OpenTheMixerThenThePageAndThePresetOfTheCard) {
+    for (const FinishCase& c : kFinishCases) {
+        SCOPED_TRACE(c.hwids);
+        InstallerState state;
+        FillState(state, c.hwids);
+        EXPECT_EQ(FinishActions(state, kRundll32), c.actions);
+    }
+}
+
+TEST(FinishActions, ThePresetFollowsTheHardwareIdByteForByte) {
+    EXPECT_EQ(ChoosePresetCommand(kDev0008, "51", "71"), "71");
+    EXPECT_EQ(ChoosePresetCommand(kDev0004, "51", "71"), "71");
+    EXPECT_EQ(ChoosePresetCommand("PCI\\VEN_1102&DEV_0004&CC_040100 ", "51", "71"), "51");
+    EXPECT_EQ(ChoosePresetCommand("未能检测到声卡设备", "51", "71"), "51");
+    EXPECT_EQ(ChoosePresetCommand("", "51", "71"), "51");
+}
+
+namespace {
+
+class FinishStep : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
+        // The stand-in setup installs the mixer and both presets into the install folder.
+        state_.paths = world_.Paths();
+        const Text setup = state_.paths.DriverSetupProgram();
+        ASSERT_TRUE(WriteFileBytes(setup, embedded::driverSetupProgram));
+        ASSERT_TRUE(RunProgram(setup, "/S", Wait::UntilExit, ShowMode::Hidden));
+        ASSERT_TRUE(FileExists(state_.paths.MixerProgram()));
+        state_.preset51Command = QuotedPath(state_.paths.Preset51());
+        state_.preset71Command = QuotedPath(state_.paths.Preset71());
+        // A stand-in for rundll32 that logs its arguments, in a folder with a "&" of its own.
+        CreateDirectoryA(world_.scratch.File("System (32) & x").c_str(), nullptr);
+        ASSERT_TRUE(CopyFileA(state_.paths.MixerProgram().c_str(), rundll32_.c_str(), FALSE));
+    }
+
+    InstallWorld world_;
+    InstallerState state_;
+    RecordingView view_;
+    Text rundll32_ = world_.scratch.File("System (32) & x\\rundll32.exe");
+};
+
+}  // namespace
+
+TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroyed) {
+    PresetAssociation presets(state_.paths.MixerProgram());
+    struct Case {
+        const char* hwids;
+        const char* preset;
+        const char* pageEnd;   // what follows "playback" on the page's command line
+    };
+    for (const Case& c : {Case{kDev0008, "7.1", ""}, Case{"PCI\\VEN_1102&DEV_000B&CC_040100", "5.1", ""}}) {
+        SCOPED_TRACE(c.hwids);
+        DeleteFileA(world_.logPath.c_str());
+        view_.Clear();
+        state_.resultHwids = c.hwids;
+        RunFinishStep(view_, FinishActions(state_, rundll32_));
+        EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"window hidden", "destroy later"}));
+
+        ASSERT_TRUE(world_.WaitForLog("mixer: opened", 60000, 3)) << world_.Log();
+        const Text log = world_.Log();
+        // The mixer, by the shell.
+        EXPECT_NE(log.find("opened command-line=\"" + state_.paths.MixerProgram() + "\"\r\n"), Text::npos) << log;
+        // The page: cmd ran the quoted program with its arguments and kept "&exit" for itself.
+        EXPECT_NE(log.find("opened command-line=\"" + rundll32_ +
+                           "\" shell32.dll,Control_RunDLL mmsys.cpl,,playback\r\n"),
+                  Text::npos)
+            << log;
+        // The preset, opened whole from a folder with spaces, parentheses and "&".
+        const Text preset = state_.paths.installDir + "基础效果\\" + c.preset + "唱歌聊天.vero";
+        EXPECT_NE(log.find(preset + "\""), Text::npos) << log;
+        EXPECT_EQ(log.find("injected"), Text::npos);
+    }
+}

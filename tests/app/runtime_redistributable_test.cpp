@@ -1,0 +1,72 @@
+#include "app/runtime_redistributable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/handle.h"
+#include "resources/embedded.h"
+#include "tests/app/install_world.h"
+#include "tests/app/recording_view.h"
+
+namespace {
+
+class RuntimeRedistributable : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!VERO_RUNTIME_REDIST_IS_STANDIN) GTEST_SKIP() << "a real redistributable is embedded";
+        if (RuntimeProductKeys::AnyThere()) GTEST_SKIP() << "a redistributable is registered already";
+    }
+
+    InstallWorld world_;
+    RuntimeProductKeys keys_;
+    RecordingView view_;
+};
+
+}  // namespace
+
+TEST_F(RuntimeRedistributable, EitherRegistrationMeansNothingIsWrittenShownOrStarted) {
+    for (const char* key : {RuntimeProductKeys::kFirst, RuntimeProductKeys::kSecond}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(RuntimeProductKeys::Register(key));
+        EXPECT_TRUE(RuntimeRedistributableRegistered());
+        InstallRuntimeRedistributable(world_.Paths(), embedded::runtimeRedistributable, view_);
+        EXPECT_FALSE(FileExists(world_.Paths().RuntimeProgram()));
+        EXPECT_TRUE(view_.Lines().empty());
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
+    }
+    EXPECT_EQ(world_.Log(), "");
+}
+
+TEST_F(RuntimeRedistributable, WithoutARegistrationItIsWrittenWholeShownAndStartedQuietly) {
+    // A product key without its name is no registration.
+    ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst, /*withName=*/false));
+    EXPECT_FALSE(RuntimeRedistributableRegistered());
+    EnvironmentOverride scenario("VERO_REDIST_SCENARIO", "register-second");
+
+    InstallRuntimeRedistributable(world_.Paths(), embedded::runtimeRedistributable, view_);
+    const Text program = world_.Paths().RuntimeProgram();
+    const Bytes expected(embedded::runtimeRedistributable.begin(), embedded::runtimeRedistributable.end());
+    EXPECT_EQ(ReadFileBytes(program), expected);
+    EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
+    // Started by its full path, quoted, with "/q"; it registers itself and the check then sees it.
+    ASSERT_TRUE(world_.WaitForLog("redist: registered=", 60000)) << world_.Log();
+    EXPECT_NE(world_.Log().find("redist: command-line=\"" + program + "\" /q\r\n"), Text::npos) << world_.Log();
+    EXPECT_TRUE(RuntimeRedistributableRegistered());
+}
+
+TEST_F(RuntimeRedistributable, AProgramThatCouldNotBeWrittenIsNotStarted) {
+    // An earlier copy is there but held open, so the write fails: that copy is not what this
+    // program carries and must not run.
+    const Text program = world_.Paths().RuntimeProgram();
+    ASSERT_TRUE(WriteFileBytes(program, embedded::runtimeRedistributable));
+    FileHandle held(CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    EnvironmentOverride scenario("VERO_REDIST_SCENARIO", "none");
+
+    InstallRuntimeRedistributable(world_.Paths(), embedded::runtimeRedistributable, view_);
+    EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
+    EXPECT_FALSE(world_.WaitForLog("redist:", 3000)) << world_.Log();
+}
