@@ -146,15 +146,15 @@ TEST(SkinLabel, ASingleLineRemovesCrLfPairsOnly) {
 }
 
 TEST(SkinLabel, ASingleLineThatDoesNotFitIsTrimmedWhateverTheEllipsisFlag) {
-    const Text longCaption = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    LabelOnForm withoutFlag({.width = 80, .height = 40, .caption = longCaption});
-    LabelOnForm withFlag({.width = 80, .height = 40, .caption = longCaption, .ellipsis = 1});
+    const Text longCaption = "ABC DEF GHI JKL MNO PQR";
+    LabelOnForm withoutFlag({.width = 80, .height = 60, .caption = longCaption});
+    LabelOnForm withFlag({.width = 80, .height = 60, .caption = longCaption, .ellipsis = 1});
     EXPECT_EQ(withoutFlag.Pixels(), withFlag.Pixels());
     // One line, never wrapped, inside the label.
     const RECT ink = InkBox(withoutFlag.Surface());
     EXPECT_LT(ink.bottom - ink.top, 16);
     EXPECT_LE(ink.right, 80);
-    LabelOnForm wrapped({.width = 80, .height = 40, .caption = longCaption, .multiLine = 1});
+    LabelOnForm wrapped({.width = 80, .height = 60, .caption = longCaption, .multiLine = 1});
     const RECT lines = InkBox(wrapped.Surface());
     EXPECT_GT(lines.bottom - lines.top, 20);
 }
