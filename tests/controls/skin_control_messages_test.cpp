@@ -347,6 +347,21 @@ TEST_F(ControlMessages, TheCursorIsTheClassCursorOnlyWhileTheMouseIsOverTheContr
     EXPECT_EQ(control.Cursor(), nullptr);
 }
 
+TEST_F(ControlMessages, TheHoveredControlTakesANewCursorAtOnce) {
+    auto classCursor = [&] {
+        return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(f.window, GCL_HCURSOR)));
+    };
+    EXPECT_FALSE(control.IsHovered());
+    f.form.SetHoveredId(1);
+    EXPECT_TRUE(control.IsHovered());
+    EXPECT_EQ(control.SetCursor(ToInt(CursorKind::IBeam)), 1);
+    EXPECT_EQ(classCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+    // Destroyed while hovered: the form's own cursor comes back.
+    control.Destroy();
+    EXPECT_NE(classCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+    f.form.SetHoveredId(0);
+}
+
 TEST_F(ControlMessages, AnUpdatePendingOnTheFormIsSeen) {
     ValidateRect(f.window, nullptr);
     EXPECT_FALSE(control.IsUpdatePending());
