@@ -172,6 +172,8 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: {
         if (CodeAddress destroyed = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::Destroyed)))
             CallSubroutine(destroyed, {SubroutineArgument(window)});
+        // The window is going: its controls leave without putting its picture on screen again.
+        WriteWindowProperty(window, kFirstShowDoneProperty, 0);
         if (FormRecord* record = formRegistry.Find(window)) {
             for (long i = 1; i <= record->controls.Size(); ++i) {
                 ControlRecord& control = *record->controls(i);

@@ -12,6 +12,7 @@
 
 #include "resources/embedded.h"
 #include "skin/controls/image_strip.h"
+#include "skin/controls/skin_button.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
@@ -338,4 +339,27 @@ TEST(TitleButtons, TheSkinAndMenuButtonsCallTheirSubroutinesWithTheWindow) {
     EXPECT_EQ(calls[0], std::make_pair('S', f.window));
     EXPECT_EQ(calls[1], std::make_pair('M', f.window));
     EXPECT_TRUE(IsWindow(f.window));
+}
+
+TEST(TitleButtons, TheToolbarLeavesWithTheWindowWithoutPresentingItsPictureAgain) {
+    static int presents = 0;
+    struct Observer {
+        static void Count(HWND, int) { ++presents; }
+    };
+    InstallerForm f;
+    ShowWindow(f.window, SW_SHOWNOACTIVATE);
+    f.form.Present();
+    ASSERT_EQ(ReadWindowProperty(f.window, kFirstShowDoneProperty), 1);
+    SkinButton button;
+    ASSERT_NE(button.CreateImageButton(f.window, embedded::installFaceNormal, {.left = 246, .top = 320}), 0);
+    presents = 0;
+    const ControlPresentObserver previous = SetControlPresentObserver(&Observer::Count);
+    button.Refresh();
+    EXPECT_EQ(presents, 1);
+    presents = 0;
+    DestroyWindow(f.window);
+    SetControlPresentObserver(previous);
+    EXPECT_EQ(presents, 0);
+    EXPECT_EQ(f.Toolbar().GetId(), 0);
+    EXPECT_EQ(button.GetId(), 0);
 }
