@@ -78,6 +78,16 @@ HDC ReplaceComposedSurface(HWND window, Surface surface) {
     return kept;
 }
 
+// The pixel size of a surface's bitmap; 0 x 0 for none.
+SIZE SurfaceSize(HDC surface) {
+    BITMAP bitmap{};
+    if (surface == nullptr ||
+        GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof bitmap, &bitmap) != sizeof bitmap) {
+        return SIZE{0, 0};
+    }
+    return SIZE{bitmap.bmWidth, bitmap.bmHeight < 0 ? -bitmap.bmHeight : bitmap.bmHeight};
+}
+
 ControlRecord* ControlAt(FormRecord& record, long id) {
     return record.controls(id).get();   // an id outside the list is fatal
 }
@@ -156,7 +166,13 @@ void ComposeHostBackground(HWND embedded, HDC surface) {
     }
 }
 
-HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
+namespace {
+
+// The composition: into a new surface (inPlace false), or, for a whole picture, into the
+// window's kept picture itself (inPlace true), which is made or remade at the window's size
+// when it has none of that size. Answers the new surface (the caller's) or the kept one (the
+// window's).
+HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
     RECT windowRect{};
     GetWindowRect(window, &windowRect);
     const int width = Width(windowRect);
@@ -164,8 +180,21 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
     const RECT whole{0, 0, width, height};
     FormRecord* record = formRegistry.Find(window);
     HDC background = SurfaceProperty(window, kBackgroundLayerProperty);
-    Surface composed(CreateDibDc(whole));
-    HDC surface = composed.get();
+    Surface composed;
+    HDC surface = nullptr;
+    bool clear = true;   // the surface holds nothing yet
+    if (inPlace) {
+        surface = SurfaceProperty(window, kComposedSurfaceProperty);
+        const SIZE size = SurfaceSize(surface);
+        if (surface == nullptr || size.cx != width || size.cy != height) {
+            surface = ReplaceComposedSurface(window, Surface(CreateDibDc(whole)));
+        } else {
+            clear = false;
+        }
+    } else {
+        composed.reset(CreateDibDc(whole));
+        surface = composed.get();
+    }
 
     // The area rebuilt: everything, or one rectangle over a copy of the kept picture.
     const bool byControl = request.controlId > 0 && !request.update;
@@ -189,10 +218,17 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
         ClipTo(surface, u);
     }
 
-    // Beneath the background layer.
     const bool embedded = ReadWindowProperty(window, kEmbeddedFormProperty) == 1;
     HWND host = ReadWindowHandleProperty<HWND>(window, kHostWindowProperty);
     const bool inLayeredHost = embedded && ReadWindowProperty(host, kLayeredFormProperty) == 1;
+    // A whole opaque-alpha layer with nothing beneath is the picture's first coat: a plain copy
+    // gives the very pixels a blend onto a clear surface gives, and needs no clear surface.
+    const SIZE backgroundSize = SurfaceSize(background);
+    const bool firstCoat = !partial && !embedded && request.underlay == nullptr && request.alpha == 255 &&
+                           background != nullptr && backgroundSize.cx >= width && backgroundSize.cy >= height;
+    if (!clear && !firstCoat) PatBlt(surface, 0, 0, width, height, BLACKNESS);
+
+    // Beneath the background layer.
     if (embedded) {
         if (!inLayeredHost) ComposeHostBackground(window, surface);
     } else if (request.underlay) {
@@ -200,7 +236,9 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
                        Height(u), 255);
     }
 
-    if (background) {
+    if (firstCoat) {
+        BitBlt(surface, 0, 0, width, height, background, 0, 0, SRCCOPY);
+    } else if (background) {
         AlphaBlendRect(surface, u.left, u.top, Width(u), Height(u), background, u.left, u.top, Width(u), Height(u),
                        request.alpha);
     }
@@ -244,8 +282,16 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
 
     // Embedded forms lie on top of a layered form's picture: a layered window shows no children.
     if (record && ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+        std::vector<HWND> drawn;
         for (HWND e : record->embeddedForms) {
             if (e == window || !IsWindowShown(e)) continue;
+            // Once only, and only a window still embedded here: a re-attached form is listed twice,
+            // and a handle the system gave to a new window must never be drawn.
+            if (std::find(drawn.begin(), drawn.end(), e) != drawn.end() ||
+                ReadWindowProperty(e, kEmbeddedFormProperty) != 1 ||
+                ReadWindowHandleProperty<HWND>(e, kHostWindowProperty) != window)
+                continue;
+            drawn.push_back(e);
             const RECT m = VisibleRectInParent(e);
             const RECT p = WindowRectRelativeTo(e, window);
             const RECT q = WindowRectInParent(e);
@@ -273,6 +319,8 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
     }
     RemoveClip(surface);
 
+    if (inPlace) return surface;
+
     // The kept copy; an embedded form in a layered host has its copy stored by the host's build.
     if (!inLayeredHost) {
         if (byControl) {
@@ -286,4 +334,17 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
         }
     }
     return composed.release();
+}
+
+}  // namespace
+
+HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
+    return Compose(window, request, /*inPlace=*/false);
+}
+
+HDC ComposeKeptSurface(HWND window, const ComposeRequest& request) {
+    ComposeRequest whole = request;
+    whole.controlId = 0;
+    whole.update.reset();
+    return Compose(window, whole, /*inPlace=*/true);
 }

@@ -31,6 +31,11 @@ struct ComposeRequest {
 // outside the form's control list is fatal.
 HDC ComposeWindowSurface(HWND window, const ComposeRequest& request = {});
 
+// The same whole picture (control id and update rectangle are not used), composed in place into
+// the window's kept picture ("Fcsx_gycj"), which is answered and stays the window's: presenting
+// it needs no new surface and no second copy. A kept picture of another size is replaced first.
+HDC ComposeKeptSurface(HWND window, const ComposeRequest& request = {});
+
 // Intersects the surface's clip with the inner area of every container of the control (rounded
 // by the container's corner size) and with the form's frame shape ("CK_bkdkd", "Ck_tmyjd").
 void ComposeControlClip(HWND window, int controlId, HDC surface);

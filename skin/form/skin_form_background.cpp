@@ -6,6 +6,7 @@
 // runs on the form window's thread: a call from elsewhere is carried there, or does nothing once
 // the window is gone, so rebuilds and compositions of one form never overlap.
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/window_thread.h"
@@ -47,7 +48,10 @@ void SkinForm::SetBackgroundPicture(ByteView image) {
         RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
         return;
     }
+    // The same bytes again keep the picture decoded from them.
+    if (looks_.pictureSurface && std::ranges::equal(image, looks_.pictureSource)) return;
     looks_.pictureSurface.reset();
+    looks_.pictureSource.clear();
     looks_.pictureWidth = 0;
     looks_.pictureHeight = 0;
     if (image.empty()) return;
@@ -57,6 +61,7 @@ void SkinForm::SetBackgroundPicture(ByteView image) {
     if (surface && GetObjectA(GetCurrentObject(surface.get(), OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
         bitmap.bmBitsPixel == 32 && bitmap.bmWidth > 0 && bitmap.bmHeight > 0) {
         looks_.pictureSurface = std::move(surface);
+        looks_.pictureSource.assign(image.begin(), image.end());
         looks_.pictureWidth = bitmap.bmWidth;
         looks_.pictureHeight = bitmap.bmHeight;
     }
@@ -77,7 +82,11 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
     GetClientRect(window, &client);
     if (colour) looks_.backgroundColour = *colour;
     if (alpha) looks_.backgroundAlpha = *alpha;
-    if (image) {
+    // The image the form already shows, where no fade into the colour applies, changes nothing:
+    // its markers, skin and picture stay as they are.
+    const bool sameImage = image && std::ranges::equal(*image, looks_.frameImage) &&
+                           (looks_.layered || looks_.frameHasMarkers || image->empty());
+    if (image && !sameImage) {
         // A copy first: the bytes may be the form's own.
         Bytes bytes(image->begin(), image->end());
         looks_.frameHasMarkers = HasSliceMarkers(bytes);
@@ -141,7 +150,11 @@ void SkinForm::StepCrossFade(int alpha) {
         request.underlay = fade_.previous.get();
         request.alpha = alpha;
     }
-    PresentComposed(window, Surface(ComposeWindowSurface(window, request)), client.right, client.bottom);
+    if (!embedded_) {
+        PresentKept(window, request, client.right, client.bottom);
+    } else {
+        PresentComposed(window, Surface(ComposeWindowSurface(window, request)), client.right, client.bottom);
+    }
     if (!looks_.layered) RefreshEmbeddedForms(window);
 }
 

@@ -70,11 +70,30 @@ std::uint32_t AsColour(std::int32_t colour) {
     return static_cast<std::uint32_t>(colour);
 }
 
+// The pixel memory of a surface's DIB section; null for none.
+const void* SurfaceBits(HDC surface) noexcept {
+    DIBSECTION section{};
+    if (surface == nullptr ||
+        GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof section, &section) != sizeof section) {
+        return nullptr;
+    }
+    return section.dsBm.bmBits;
+}
+
+bool SameRect(const RECT& a, const RECT& b) noexcept {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 }  // namespace
 
 RECT SkinForm::PaintRect() const {
     RECT rect{};
     GetClientRect(window_, &rect);
+    // While the window is about to be sized, the client area it is going to have.
+    if (state_.comingClientSize) {
+        rect.right = state_.comingClientSize->cx;
+        rect.bottom = state_.comingClientSize->cy;
+    }
     // The size override (the element's spare pair) replaces the client size when both are set.
     const auto [overrideWidth, overrideHeight] = GetSparePair();
     if (overrideWidth != 0 && overrideHeight != 0) {
@@ -84,18 +103,65 @@ RECT SkinForm::PaintRect() const {
     return rect;
 }
 
-void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawControls) {
-    HWND window = window_;
-    if (window == nullptr) return;
-    // Rebuilds and compositions of one form never overlap: they all run on the window's thread.
-    if (!IsWindowThread(window)) {
-        RunOnWindowThread(window, [&] { Redraw(present, redrawControls); });
-        return;
+bool SkinForm::BackgroundRecipe::operator==(const BackgroundRecipe& o) const {
+    if (!SameRect(rect, o.rect) || !SameRect(captionRect, o.captionRect)) return false;
+    if (layerPlaces.size() != o.layerPlaces.size()) return false;
+    for (std::size_t i = 0; i < layerPlaces.size(); ++i) {
+        if (!SameRect(layerPlaces[i], o.layerPlaces[i])) return false;
     }
-    const int index = formRegistry.IndexOfWindow(window);
-    if (index == 0) return;
+    return maximized == o.maximized && embedded == o.embedded && frameHasMarkers == o.frameHasMarkers &&
+           backgroundColour == o.backgroundColour && backgroundAlpha == o.backgroundAlpha &&
+           backgroundLayout == o.backgroundLayout && pictureWidth == o.pictureWidth &&
+           pictureHeight == o.pictureHeight && borderColour == o.borderColour && border == o.border &&
+           roundCorners == o.roundCorners && borderOnEdge == o.borderOnEdge && frameInset == o.frameInset &&
+           layered == o.layered && showTitle == o.showTitle && title == o.title && layerAlphas == o.layerAlphas &&
+           caption == o.caption && frameImage == o.frameImage && pictureSource == o.pictureSource &&
+           iconImage == o.iconImage;
+}
 
-    const RECT rect = PaintRect();
+std::optional<SkinForm::BackgroundRecipe> SkinForm::CurrentBackgroundRecipe(const RECT& rect) const {
+    if (GetSkinMode() != 0) return std::nullopt;
+    if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kNoticeHostProperty) > 0) return std::nullopt;
+    BackgroundRecipe recipe;
+    for (const BackgroundLayer& layer : backgroundLayers_) {
+        if (layer.kind == BackgroundLayerKind::Surface) return std::nullopt;
+        recipe.layerPlaces.push_back(RECT{layer.x, layer.y, layer.width, layer.height});
+        recipe.layerAlphas.push_back(layer.alpha);
+    }
+    recipe.rect = rect;
+    recipe.maximized = state_.maximized;
+    recipe.embedded = embedded_;
+    recipe.frameImage = looks_.frameImage;
+    recipe.frameHasMarkers = looks_.frameHasMarkers;
+    recipe.backgroundColour = looks_.backgroundColour;
+    recipe.backgroundAlpha = looks_.backgroundAlpha;
+    recipe.backgroundLayout = looks_.backgroundLayout;
+    recipe.pictureSource = looks_.pictureSource;
+    recipe.pictureWidth = looks_.pictureWidth;
+    recipe.pictureHeight = looks_.pictureHeight;
+    recipe.borderColour = looks_.borderColour;
+    recipe.border = looks_.border;
+    recipe.roundCorners = looks_.roundCorners;
+    recipe.borderOnEdge = looks_.borderOnEdge;
+    recipe.frameInset = looks_.frameInset;
+    recipe.layered = looks_.layered;
+    recipe.showTitle = looks_.showTitle;
+    recipe.captionRect = looks_.captionRect;
+    recipe.iconImage = looks_.iconImage;
+    recipe.caption = GetCaption();
+    recipe.title = title_;
+    return recipe;
+}
+
+bool SkinForm::BackgroundLayerIsCurrent(HWND window, const RECT& rect) const {
+    if (!looks_.builtRecipe) return false;
+    HDC layer = ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty);
+    if (layer == nullptr || layer != looks_.builtLayer || SurfaceBits(layer) != looks_.builtLayerBits) return false;
+    const std::optional<BackgroundRecipe> now = CurrentBackgroundRecipe(rect);
+    return now && *now == *looks_.builtRecipe;
+}
+
+void SkinForm::RebuildBackgroundLayer(HWND window, const RECT& rect) {
     StoreSurfaceProperty(window, kBackgroundLayerProperty, Surface(CreateDibDc(rect)));
     HDC background = BackgroundSurface();
 
@@ -125,6 +191,26 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
     }
     GdiFlush();
 
+    // Taken after the build: painting may settle a setting (a sliced frame's layout).
+    looks_.builtRecipe = CurrentBackgroundRecipe(rect);
+    looks_.builtLayer = background;
+    looks_.builtLayerBits = SurfaceBits(background);
+}
+
+void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawControls) {
+    HWND window = window_;
+    if (window == nullptr) return;
+    // Rebuilds and compositions of one form never overlap: they all run on the window's thread.
+    if (!IsWindowThread(window)) {
+        RunOnWindowThread(window, [&] { Redraw(present, redrawControls); });
+        return;
+    }
+    const int index = formRegistry.IndexOfWindow(window);
+    if (index == 0) return;
+
+    const RECT rect = PaintRect();
+    if (!BackgroundLayerIsCurrent(window, rect)) RebuildBackgroundLayer(window, rect);
+
     if (redrawControls.value_or(0) != 0) {
         FormRecord& record = formRegistry.Record(index);
         const Array1<MethodThunk>& redraws = record.Entries(ControlEntry::Redraw);
@@ -142,8 +228,12 @@ void SkinForm::Redraw(std::optional<int> present, std::optional<int> redrawContr
             request.underlay = fade_.previous.get();
             request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
         }
-        PresentComposed(window, Surface(ComposeWindowSurface(window, request)), rect.right - rect.left,
-                        rect.bottom - rect.top, PresentTarget::ClientDc);
+        if (!embedded_) {
+            PresentKept(window, request, rect.right - rect.left, rect.bottom - rect.top, PresentTarget::ClientDc);
+        } else {
+            PresentComposed(window, Surface(ComposeWindowSurface(window, request)), rect.right - rect.left,
+                            rect.bottom - rect.top, PresentTarget::ClientDc);
+        }
     } else if (embedded_ && !convertedPopup_ && state_.firstShowPending && owner_ != nullptr &&
                ReadWindowProperty(owner_, kLayeredFormProperty) != 1) {
         // Only the kept composed surface is wanted: a plain host copies it on its next paint.
@@ -203,15 +293,15 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
     }
 
     const bool hasImage = !looks_.frameImage.empty();
+    // The picture surface holds the decoded image; only tiling draws from the image itself.
+    const bool tiles = hasImage && !looks_.frameHasMarkers && !looks_.layered &&
+                       looks_.backgroundLayout == ToInt(ImageLayout::Tile);
     GdipImage decoded;
     int imageWidth = 0, imageHeight = 0;
-    if (hasImage) {
-        if (looks_.frameHasMarkers) {
-            looks_.frameSkin.SetDestRect(0, 0, w, h);
-        } else if (decoded.LoadFromBytes(looks_.frameImage)) {
-            imageWidth = decoded.GetWidth();
-            imageHeight = decoded.GetHeight();
-        }
+    if (hasImage && looks_.frameHasMarkers) looks_.frameSkin.SetDestRect(0, 0, w, h);
+    if (tiles && decoded.LoadFromBytes(looks_.frameImage)) {
+        imageWidth = decoded.GetWidth();
+        imageHeight = decoded.GetHeight();
     }
     const int d = (hasSkin && looks_.layered) ? looks_.frameInset : 0;
 
@@ -220,7 +310,7 @@ void SkinForm::PaintFrame(GdipGraphics& g) {
             // The image's own alpha is not used: it is laid down at the background alpha.
             Surface sliced;
             HDC source = looks_.pictureSurface.get();
-            int sourceWidth = imageWidth, sourceHeight = imageHeight;
+            int sourceWidth = looks_.pictureWidth, sourceHeight = looks_.pictureHeight;
             if (looks_.frameHasMarkers) {
                 sliced.reset(CreateBitmapDC(w, h));
                 GdipGraphics onSliced;

@@ -29,14 +29,19 @@ bool IsLayeredForm(HWND window) {
 }
 
 // The window's picture for the screen: while its background cross-fade runs, the old background
-// lies beneath the new one drawn at the fade's alpha. The caller deletes the surface.
-HDC ComposeForScreen(HWND window) {
+// lies beneath the new one drawn at the fade's alpha.
+ComposeRequest ScreenRequest(HWND window) {
     ComposeRequest request;
     if (ReadWindowProperty(window, kCrossFadeRunningProperty) == 1) {
         request.underlay = ReadWindowHandleProperty<HDC>(window, kPreviousBackgroundProperty);
         request.alpha = static_cast<int>(ReadWindowProperty(window, kFadeAlphaProperty));
     }
-    return ComposeWindowSurface(window, request);
+    return request;
+}
+
+// That picture in a new surface, which the caller deletes.
+HDC ComposeForScreen(HWND window) {
+    return ComposeWindowSurface(window, ScreenRequest(window));
 }
 
 // A host that presents an embedded form itself: a notice host, or a window that is no form.
@@ -58,6 +63,16 @@ void PresentComposed(HWND window, Surface composed, int width, int height, Prese
         UpdateLayered(window, composed.get());
     } else {
         CopyToWindow(window, composed.get(), width, height, target);
+    }
+}
+
+void PresentKept(HWND window, const ComposeRequest& request, int width, int height, PresentTarget target) {
+    HDC kept = ComposeKeptSurface(window, request);
+    if (kept == nullptr) return;
+    if (IsLayeredForm(window)) {
+        UpdateLayered(window, kept);
+    } else {
+        CopyToWindow(window, kept, width, height, target);
     }
 }
 
@@ -97,7 +112,11 @@ void SkinForm::Present(bool redraw) {
     }
     if (IsLayeredForm(window)) {
         if (redraw) Redraw(0, 1);
-        if (Surface composed{ComposeWindowSurface(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
+        if (!embedded_) {
+            PresentKept(window, {}, state_.width, state_.height);
+        } else if (Surface composed{ComposeWindowSurface(window)}) {
+            PresentComposed(window, std::move(composed), state_.width, state_.height);
+        }
         // With a show animation the first paint still has to play it.
         if (state_.firstShowPending && looks_.showAnimation == 0) {
             WriteWindowProperty(window, kFirstShowDoneProperty, 1);
@@ -158,8 +177,10 @@ void SkinForm::Paint(HWND window) {
             return;
         }
         if (ReadWindowProperty(owner_, kFirstShowDoneProperty) == 0) return;
+        if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
+        return;
     }
-    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
+    PresentKept(window, ScreenRequest(window), state_.width, state_.height);
 }
 
 void SkinForm::ComposeAndPaint(HWND window) {
@@ -175,7 +196,7 @@ void SkinForm::ComposeAndPaint(HWND window) {
         return;
     }
     if (ReadWindowProperty(window, kFirstShowDoneProperty) == 0) return;
-    if (Surface composed{ComposeForScreen(window)}) PresentComposed(window, std::move(composed), state_.width, state_.height);
+    PresentKept(window, ScreenRequest(window), state_.width, state_.height);
 }
 
 std::int32_t SkinForm::GetPixelAt(int x, int y) {

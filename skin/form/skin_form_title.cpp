@@ -53,6 +53,8 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
     if (!looks_.showTitle) return;
     // Without a background layer there is nothing to draw into; the next redraw draws the title.
     if (!fromRedraw && BackgroundSurface() == nullptr) return;
+    // Drawn into the layer in place: the layer is no longer what its recipe says.
+    if (!fromRedraw) looks_.builtRecipe.reset();
     const Text text = GetCaption();
     GdipStringFormat format;
     BuildTitleFormat(format);

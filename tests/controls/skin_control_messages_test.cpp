@@ -204,14 +204,14 @@ TEST_F(ControlMessages, FocusGoesThroughTheFormWhichTellsTheOldAndTheNewControl)
     EXPECT_FALSE(other.HasFocus());
 }
 
-TEST_F(ControlMessages, AControlInADisabledContainerCannotTakeTheFocusButADisabledOneOnTheFormCan) {
+TEST_F(ControlMessages, NeitherAControlInADisabledContainerNorADisabledOneOnTheFormTakesTheFocus) {
     TestControl inner;
     ASSERT_EQ(inner.Create(f.window, {.containerId = 1, .focusable = 1}), 2);
     control.Disabled(1);
     EXPECT_FALSE(inner.Focus());
     TestControl disabled;
     ASSERT_EQ(disabled.Create(f.window, {.focusable = 1, .disabled = 1}), 3);
-    EXPECT_TRUE(disabled.Focus());
+    EXPECT_FALSE(disabled.Focus());
 }
 
 TEST_F(ControlMessages, HidingOrDestroyingTheFocusedControlClearsTheFormsFocus) {

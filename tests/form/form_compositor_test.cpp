@@ -251,6 +251,55 @@ TEST_F(ComposeTest, EveryFullBuildReplacesTheKeptCopyAndDeletesTheOldOne) {
     EXPECT_EQ(LiveSurfaceCount(), baseline_ + 2);
 }
 
+// Composed in place into the kept picture, each request gives the pixels a new surface gets.
+TEST_F(ComposeTest, AWholePictureComposedInPlaceMatchesANewComposition) {
+    struct Row {
+        const char* what;
+        bool underlay;
+        int alpha;
+        bool smallBackground;
+    };
+    const Row rows[] = {
+        {"the background as the first coat", false, 255, false},
+        {"a cross-fade's old background beneath", true, 128, false},
+        {"the background at a lower alpha", false, 100, false},
+        {"a background smaller than the window", false, 255, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestForm form(200, 200, 60, 40, {});
+        form.SetBackground(FilledSurface(row.smallBackground ? 30 : 60, 40, kGrey));
+        form.AddControl({10, 10, 30, 30}, FilledSurface(20, 20, kRed));
+        // The kept picture holds something else first: nothing of it may show through.
+        SetSurfaceProperty(form.Window(), kComposedSurfaceProperty, FilledSurface(60, 40, kWhite));
+        HDC previous = row.underlay ? FilledSurface(60, 40, kWhite) : nullptr;
+        ComposeRequest request;
+        request.underlay = previous;
+        request.alpha = row.alpha;
+        const Surface fresh(ComposeWindowSurface(form.Window(), request));
+        SetSurfaceProperty(form.Window(), kComposedSurfaceProperty, FilledSurface(60, 40, kWhite));
+        HDC kept = form.Kept();
+        const int live = LiveSurfaceCount();
+        EXPECT_EQ(ComposeKeptSurface(form.Window(), request), kept);
+        EXPECT_EQ(form.Kept(), kept);
+        EXPECT_EQ(LiveSurfaceCount(), live) << "no new surface";
+        EXPECT_EQ(AllPixels(kept), AllPixels(fresh));
+        DeleteSurface(previous);
+    }
+}
+
+TEST_F(ComposeTest, AKeptPictureOfAnotherSizeIsReplacedBeforeAnInPlaceComposition) {
+    TestForm form(200, 200, 60, 40, {});
+    form.SetBackground(FilledSurface(60, 40, kGrey));
+    SetSurfaceProperty(form.Window(), kComposedSurfaceProperty, FilledSurface(20, 20, kWhite));
+    HDC small = form.Kept();
+    HDC kept = ComposeKeptSurface(form.Window());
+    EXPECT_NE(kept, small);
+    EXPECT_TRUE(IsDeleted(small));
+    EXPECT_EQ(form.Kept(), kept);
+    EXPECT_PIXEL(kept, 55, 35, kGrey);
+}
+
 TEST_F(ComposeTest, AWindowThatIsNoFormComposesItsBackgroundLayerAlone) {
     HWND window = MakeWindow(200, 200, 30, 20, nullptr, false);
     SetSurfaceProperty(window, kBackgroundLayerProperty, FilledSurface(30, 20, kGreen));

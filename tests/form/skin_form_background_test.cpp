@@ -116,6 +116,22 @@ TEST(SkinFormSetBackgroundImage, ANineSliceImageFillsTheFormAndLeavesTheLayoutAt
     EXPECT_PIXEL(layer, 150, 80, 0xFF808080);
 }
 
+TEST(SkinFormSetBackgroundImage, TheSameBytesAgainKeepTheDecodedPictureAndTheLayer) {
+    const Bytes red = SolidPng(60, 40, kRed);
+    FormWindow f({.width = 60, .height = 40, .visible = 0, .frameImage = red});
+    f.form.Redraw();
+    // Marks in the picture and the layer show whether either is made again.
+    SetPixel(f.form.PictureSurface(), 1, 1, RGB(0, 255, 0));
+    SetPixel(f.form.BackgroundSurface(), 30, 20, RGB(0, 255, 0));
+    f.form.SetBackgroundImage(std::nullopt, std::nullopt, red);
+    EXPECT_EQ(PixelAt(f.form.PictureSurface(), 1, 1), 0x0000FF00u);
+    EXPECT_EQ(PixelAt(f.form.BackgroundSurface(), 30, 20), 0x0000FF00u);
+
+    f.form.SetBackgroundImage(std::nullopt, std::nullopt, SolidPng(60, 40, kBlue));
+    EXPECT_PIXEL(f.form.PictureSurface(), 1, 1, kBlue);
+    EXPECT_PIXEL(f.form.BackgroundSurface(), 30, 20, kBlue);
+}
+
 TEST(SkinFormSetBackgroundImage, AFormWithoutWindowIsLeftAlone) {
     SkinForm form;
     const int live = LiveSurfaceCount();

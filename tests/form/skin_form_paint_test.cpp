@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ TEST(SkinFormRedraw, ABareFormHasAFullyTransparentBackgroundLayer) {
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == kClear; }));
 }
 
-TEST(SkinFormRedraw, EachRedrawReplacesTheLayerAndClearsTheFullPaintFlag) {
+TEST(SkinFormRedraw, RedrawsClearTheFullPaintFlagAndLeaveNoSurfaceBehind) {
     FormWindow f({.width = 120, .height = 80, .visible = 0});
     const int live = LiveSurfaceCount();
     SendMessageA(f.window, ToMessage(ControlMessage::Refresh), 0, 0);
@@ -62,6 +63,64 @@ TEST(SkinFormRedraw, EachRedrawReplacesTheLayerAndClearsTheFullPaintFlag) {
     f.form.Redraw();
     EXPECT_EQ(f.form.FullPaint(), 0);
     EXPECT_EQ(LiveSurfaceCount(), live) << "old layer and old title snapshot released";
+}
+
+TEST(SkinFormRedraw, ARedrawWithTheLooksUnchangedKeepsTheLayerAsItIs) {
+    FormWindow f({.width = 120, .height = 80, .visible = 0, .backgroundColour = 0xFF0000});
+    f.form.Redraw();
+    HDC layer = LayerOf(f.window);
+    ASSERT_NE(layer, nullptr);
+    // A mark drawn into the layer survives a redraw that has nothing new to paint.
+    SetPixel(layer, 5, 5, RGB(0, 255, 0));
+    const int live = LiveSurfaceCount();
+    f.form.Redraw();
+    EXPECT_EQ(LayerOf(f.window), layer);
+    EXPECT_EQ(PixelAt(layer, 5, 5), 0x0000FF00u);
+    EXPECT_EQ(LiveSurfaceCount(), live);
+}
+
+TEST(SkinFormRedraw, EachChangedLookRebuildsTheLayer) {
+    constexpr std::uint32_t kBlue = 0xFF0000FF;
+    constexpr std::uint32_t kGreen = 0xFF00FF00;
+    constexpr std::uint32_t kRed = 0xFFFF0000;
+    const Bytes redSquare = SolidPng(10, 10, kRed);
+    struct Change {
+        const char* what;
+        std::function<void(SkinForm&, HWND)> apply;
+        int x, y;
+        std::uint32_t expected;
+    };
+    const std::vector<Change> changes = {
+        {"colour", [](SkinForm& form, HWND) { form.SetBackgroundImage(0x00FF00); }, 60, 40, kGreen},
+        {"alpha", [](SkinForm& form, HWND) { form.SetBackgroundImage(std::nullopt, 0); }, 60, 40, 0u},
+        {"image", [](SkinForm& form, HWND) { form.SetBackgroundImage(std::nullopt, std::nullopt, SolidPng(120, 80, kGreen)); },
+         60, 40, kGreen},
+        {"a layer added", [&](SkinForm& form, HWND) { form.AddBackgroundLayer(redSquare, 50, 30, 10, 10, 255, 1); }, 55, 35,
+         kRed},
+        {"a layer moved",
+         [&](SkinForm& form, HWND) {
+             form.AddBackgroundLayer(redSquare, 0, 0, 10, 10);
+             form.Redraw();
+             form.SetBackgroundLayer(1, 50, 30);
+         },
+         55, 35, kRed},
+        {"a layer stored by someone else",
+         [](SkinForm& form, HWND window) {
+             StoreSurfaceProperty(window, kBackgroundLayerProperty, Surface(FilledSurface(120, 80, kRed)));
+             form.Redraw();
+         },
+         60, 40, kBlue},
+        {"size", [](SkinForm& form, HWND) { form.MoveResize(std::nullopt, std::nullopt, 160, 80); form.Redraw(); }, 150,
+         40, kBlue},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        FormWindow f({.width = 120, .height = 80, .visible = 0, .backgroundColour = 0xFF0000, .showTitle = 0});
+        f.form.Redraw();
+        SetPixel(LayerOf(f.window), change.x, change.y, RGB(0, 200, 0));
+        change.apply(f.form, f.window);
+        EXPECT_PIXEL(LayerOf(f.window), change.x, change.y, change.expected);
+    }
 }
 
 TEST(SkinFormRedraw, TheInstallersFormHasRoundClearCornersItsImageAndItsColourBeyondTheImage) {

@@ -19,6 +19,7 @@
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
+#include "tests/form/surface_pixels.h"
 #include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
 
@@ -533,6 +534,17 @@ TEST(SkinFormWindowProc, PositionChangingCallsTheSizeOrThePositionSubroutine) {
     DestroyWindow(window);
 }
 
+TEST(SkinFormWindowProc, AResizedFormRebuildsItsBackgroundForTheNewSize) {
+    SkinForm form;
+    HWND window = form.Create({.x = 50, .y = 50, .width = 200, .height = 100, .backgroundColour = 0x00FF00});
+    ASSERT_NE(window, nullptr);
+    PumpFor(200);
+    MoveWindow(window, 50, 50, 260, 140, TRUE);
+    PumpFor(200);
+    EXPECT_TRUE(surface_pixels::NearRgb(static_cast<std::uint32_t>(form.GetPixelAt(250, 130)), 0x00FF00));
+    DestroyWindow(window);
+}
+
 TEST(SkinFormWindowProc, PositionChangedKeepsTheElementBounds) {
     SkinForm form;
     HWND window = form.Create();
@@ -658,6 +670,29 @@ TEST(SkinFormWindowProc, MouseLeaveClearsTrackingHoverAndTheControlHoldingTheMou
     EXPECT_EQ(formRegistry.Find(window)->mouseHolder, 0);
     ASSERT_FALSE(control.received.empty());
     EXPECT_EQ(control.received.back().first, static_cast<UINT>(WM_MOUSELEAVE));
+    DestroyWindow(window);
+}
+
+TEST(SkinFormWindowProc, AfterTheHoverNoticeOnlyALeaveWatchAtTheSystemHoverTimeIsLeft) {
+    // A 1 ms watch left running keeps an idle form polling the pointer under Wine.
+    SkinForm form;
+    HWND window = form.Create({.x = 100, .y = 100, .width = 200, .height = 120, .layered = 0});
+    ASSERT_NE(window, nullptr);
+    SetCursorPos(0, 0);
+    PumpMessagesUntil([] { return false; }, 50);
+    SetCursorPos(200, 160);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return form.MouseTracking() == 1; }, 5000)) << "no hover notice";
+
+    TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&watch));
+    EXPECT_EQ(watch.hwndTrack, window);
+    EXPECT_EQ(watch.dwFlags & (TME_HOVER | TME_LEAVE), static_cast<DWORD>(TME_LEAVE));
+    UINT systemHoverTime = 0;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &systemHoverTime, 0);
+    EXPECT_EQ(watch.dwHoverTime, systemHoverTime);
+
+    SetCursorPos(0, 0);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return form.MouseTracking() == 0; }, 5000)) << "no leave notice";
     DestroyWindow(window);
 }
 
