@@ -1,5 +1,6 @@
 #include "app/start_window.h"
 
+#include "app/installer_layout.h"
 #include "resources/embedded.h"
 
 namespace {
@@ -37,4 +38,16 @@ HWND AttachInstallerForm(SkinForm& form, HWND window) {
     options.closeAnimation = kCloseCollapseToMiddleRow;
     options.titleButtons = kTitleButtonClose | kTitleButtonMinimize;
     return form.AttachWindow(window, options);
+}
+
+int CreateInstallButton(SkinButton& button, HWND window, int windowWidth) {
+    const ControlPlace place = LayoutForWidth(windowWidth).button;
+    return button.CreateImageButton(window, embedded::installFaceNormal,
+                                    {.left = place.left,
+                                     .top = place.top,
+                                     .width = place.width,
+                                     .height = place.height,
+                                     .hoverImage = embedded::installFaceHover,
+                                     .pressedImage = embedded::installFacePressed,
+                                     .disabledImage = embedded::installFaceDisabled});
 }

@@ -6,6 +6,7 @@
 
 #include "resources/embedded.h"
 #include "skin/controls/check_box_glyph_strip.h"
+#include "skin/controls/title_toolbar.h"
 #include "skin/form/forwarded_messages.h"
 #include "skin/render/drop_shadow.h"
 #include "skin/render/gdiplus_startup.h"
@@ -38,6 +39,7 @@ int InitUiLayer() {
     skipWorkingSetTrim = 1;
 
     checkBoxGlyphStrip.Load(embedded::checkBoxGlyphs);
+    UseSkinToolbarTitleBars();
 
     RegisterWindowClass(kShadowWindowClass, ShadowWindowProcEntry);   // refused on a second call
     return 0;

@@ -169,7 +169,7 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
         return nullptr;
     }
 
-    // Title buttons come with the title toolbar, which forms do not have yet.
+    CreateTitleButtons(index, options.titleButtons);
     formRegistry.Record(index).modal = 0;
     if (modal_) {
         formRegistry.Record(index).modal = 1;

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_element.h"
+#include "skin/form/title_bar.h"
 #include "skin/private_messages.h"
 #include "skin/render/gdi_handles.h"
 #include "skin/render/layered_style.h"
@@ -248,8 +250,16 @@ public:
     // ---- Title ----
     // Lays out the caption rectangle from the window text; answers its bottom.
     int MeasureTitle();
-    // Builds the title-bar buttons (TitleButton flags) of the form with registry index n.
+    // Builds the title toolbar with the title-bar buttons (TitleButton flags: Close 1, Maximize 2,
+    // Minimize 4, Menu 8, Skin 16) at the top right of the frame band, and the form's minimum
+    // size; the index is not used. Nothing without buttons or without a title-bar maker.
     void CreateTitleButtons(int index, int buttons);
+    // The title toolbar's item callback: acts on the clicked item's text (close, minimize,
+    // maximize, restore, skin and menu subroutines). 1, or 0 for a form without a window.
+    int OnTitleButton(int controlId, int item);
+    // The title toolbar object (null until the form first had title buttons).
+    TitleBar* GetTitleBar() const noexcept { return titleBar_.get(); }
+    int MaximizeItem() const noexcept { return maximizeItem_; }
     // Draws the caption text. With fromRedraw set, graphics is open on the background layer;
     // otherwise it is an empty object the method opens there, and the form is presented after.
     void DrawTitle(GdipGraphics& graphics, int fromRedraw);
@@ -457,6 +467,10 @@ private:
     bool RebuildsOnSizeChange() const;
     // An embedded form's window leaves its top-level form's list.
     void LeaveHostList(HWND window);
+    // The title toolbar follows the client width (WM_SIZE).
+    void MoveTitleBar(int clientWidth);
+    // The maximize item shows the restore frames and text, or the maximize ones.
+    void ShowMaximizeItemAs(bool restore);
     void OnMinMaxInfo(MINMAXINFO* info);
 
     // Every field is 0 in a form without a window unless noted. The groups are reset whole when
@@ -606,6 +620,10 @@ private:
     int sizeLimits_ = 0;
     int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
     HCURSOR classCursor_ = nullptr;
+    int maximizeItem_ = 0;   // the maximize or restore title button's item index
+    // The title toolbar, made by the controls layer on the first title buttons and kept for the
+    // object's life; its control goes with each window.
+    std::unique_ptr<TitleBar> titleBar_;
 };
 
 // Strips a window's frame: WS_BORDER, both caption bits together, and the edge and modal-frame

@@ -178,7 +178,3 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     }
     return window;
 }
-
-void SkinForm::CreateTitleButtons(int, int) {
-    // The title bar has no toolbar to hold buttons yet, so a form shows none.
-}

@@ -136,9 +136,9 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
 }
 
 void SkinForm::OnSizeMessage(HWND window, WPARAM wParam, LPARAM lParam) {
-    // The title toolbar comes with its own operations.
     MeasureTitle();
     ApplyRoundRegion();
+    MoveTitleBar(static_cast<std::int16_t>(LOWORD(lParam)));
     OnSize(window, WM_SIZE, wParam, lParam);
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         if (IsWindowShown(window)) {
@@ -209,6 +209,8 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: {
         if (CodeAddress destroyed = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::Destroyed)))
             CallSubroutine(destroyed, {SubroutineArgument(window)});
+        // The window is going: its controls leave without putting its picture on screen again.
+        WriteWindowProperty(window, kFirstShowDoneProperty, 0);
         if (FormRecord* record = formRegistry.Find(window)) {
             for (long i = 1; i <= record->controls.Size(); ++i) {
                 ControlRecord& control = *record->controls(i);
@@ -306,14 +308,15 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         OnMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         break;
     case WM_SYSCOMMAND:
-        // The title toolbar's maximize item follows once forms have title buttons.
         if (wParam == SC_MAXIMIZE) {
             state_.minimized = 0;
             state_.maximized = 1;
+            ShowMaximizeItemAs(true);
             FollowDropShadow(window, false);
         } else if (wParam == SC_RESTORE) {
             state_.minimized = 0;
             state_.maximized = state_.maximizedBeforeMinimize;
+            ShowMaximizeItemAs(false);
             FollowDropShadow(window, true);
         } else if (wParam == SC_MINIMIZE) {
             state_.maximizedBeforeMinimize = state_.maximized;

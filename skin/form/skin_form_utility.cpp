@@ -19,6 +19,9 @@ std::optional<int> Opt(std::int32_t value, std::int32_t given) noexcept {
 
 // The functions the entry points call: the form's cell first, then the callback's arguments, in
 // the order of the form's operations.
+std::int32_t __stdcall OnTitleButtonEntry(SkinForm** cell, std::int32_t controlId, std::int32_t item) noexcept {
+    return (*cell)->OnTitleButton(controlId, item);
+}
 void __stdcall OnShowWindowEntry(SkinForm** cell, HWND window, WPARAM shown, LPARAM lParam) noexcept {
     (*cell)->OnShowWindow(window, shown, lParam);
 }
@@ -311,6 +314,9 @@ std::int32_t __stdcall AssignEntry(SkinForm** cell, SkinForm* object) noexcept {
 std::int32_t __stdcall CountOpenModalFormsEntry(SkinForm**) noexcept {
     return SkinForm::CountOpenModalForms();
 }
+void __stdcall CreateTitleButtonsEntry(SkinForm** cell, std::int32_t index, std::int32_t buttons) noexcept {
+    (*cell)->CreateTitleButtons(index, buttons);
+}
 std::int32_t __stdcall MouseXEntry(SkinForm** cell) noexcept {
     return (*cell)->MouseX();
 }
@@ -342,6 +348,7 @@ constexpr int kFormMethodCount = 86;
 
 std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     std::array<MethodEntry, kFormMethodCount + 1> table{};
+    table[1] = EntryOf<&OnTitleButtonEntry>();
     table[2] = EntryOf<&OnShowWindowEntry>();
     table[3] = EntryOf<&CreateEntry>();
     table[4] = EntryOf<&RunModalEntry>();
@@ -413,6 +420,7 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[70] = EntryOf<&IsWindowVisibleEntry>();
     table[72] = EntryOf<&SetCursorKindEntry>();
     table[73] = EntryOf<&SetTopmostEntry>();
+    table[74] = EntryOf<&CreateTitleButtonsEntry>();
     table[75] = EntryOf<&GetMethodCallbackEntry>();
     table[76] = EntryOf<&ForwardDefaultEntry>();
     table[77] = EntryOf<&SetSizeLimitsEntry>();
@@ -468,11 +476,6 @@ void SkinForm::SetSizeLimits(int minWidth, int minHeight, std::optional<int> max
     minHeight_ = minHeight;
     maxWidth_ = maxWidth.value_or(static_cast<int>(work.right - work.left));
     maxHeight_ = maxHeight.value_or(static_cast<int>(work.bottom - work.top));
-}
-
-RECT SkinForm::GetTitleBarRect() const noexcept {
-    // The title toolbar's rectangle once the form has one; a form without title buttons has none.
-    return RECT{0, 0, 0, 0};
 }
 
 SkinForm* SkinForm::FromWindow(SkinForm*& variable, HWND window) noexcept {

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "gdip/gdip_bitmap.h"
 #include "platform/runtime_forms.h"
+#include "resources/embedded.h"
 #include "skin/animation/close_animation.h"
+#include "skin/controls/image_strip.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/title_toolbar.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
@@ -136,6 +143,94 @@ TEST(InstallerStartWindow, OnScreenTheFormIsTheBackgroundPictureWithTransparentR
     for (POINT p : inside) {
         EXPECT_EQ(screen.At(p.x, p.y) & 0xFFFFFF, picture.At(p.x, p.y) & 0xFFFFFF) << p.x << "," << p.y;
     }
+    DestroyWindow(window);
+}
+
+// The most opaque pixel of an encoded image (the first of them, row by row) and its colour
+// 0xAARRGGBB as decoded.
+std::pair<POINT, std::uint32_t> MostOpaquePixel(ByteView image) {
+    GdipBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateFromBytes(image));
+    std::pair<POINT, std::uint32_t> best{POINT{0, 0}, bitmap.GetPixel(0, 0)};
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        for (int x = 0; x < bitmap.GetWidth(); ++x) {
+            const std::uint32_t pixel = bitmap.GetPixel(x, y);
+            if (Alpha(pixel) > Alpha(best.second)) best = {POINT{x, y}, pixel};
+        }
+    }
+    return best;
+}
+
+// The colour 0x00RRGGBB of a straight-alpha pixel laid over an opaque one.
+std::uint32_t Over(std::uint32_t top, std::uint32_t under) {
+    const std::uint32_t a = top >> 24;
+    std::uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const std::uint32_t t = (top >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+        out |= ((t * a + u * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) return false;
+    return true;
+}
+
+TEST(InstallerStartWindow, TheWindowShowsTheInstallButtonAndTheMinimizeAndCloseButtons) {
+    UseSkinToolbarTitleBars();
+    SkinForm form;
+    SkinButton installButton;
+    int buttonId = 0;
+    WindowEvents events;
+    events.created = [&](LoadedWindow& start) {
+        AttachInstallerForm(form, WindowHandle(start));
+        buttonId = CreateInstallButton(installButton, WindowHandle(start), ReadUnitProperty(start, UnitProperty::Width));
+    };
+    HWND window = WindowHandle(LoadWindow(StartWindowLayout(), std::move(events)));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(buttonId, 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 10000));
+    PumpMessagesUntil([] { return false; }, 300);
+
+    // The install button: 253 x 62 at (246, 320) of the 744-pixel window.
+    const RECT button = formRegistry.Find(window)->controls(buttonId)->rect;
+    EXPECT_EQ(button.left, 246);
+    EXPECT_EQ(button.top, 320);
+    EXPECT_EQ(button.right - button.left, 253);
+    EXPECT_EQ(button.bottom - button.top, 62);
+    // Minimize and close at the title bar's right.
+    const RECT bar = form.GetTitleBarRect();
+    EXPECT_EQ(bar.left, 673);
+    EXPECT_EQ(bar.top, 1);
+    EXPECT_EQ(bar.right, 743);
+
+    // The form's picture and the screen show the button's normal face and the close frame.
+    ImageStrip strip;
+    strip.Load(embedded::titleButtonStrip0, 0x7F007F);
+    const Bytes close = strip.ImageBytes(27);
+    const auto [inFace, faceColour] = MostOpaquePixel(embedded::installFaceNormal);
+    const auto [inClose, closeColour] = MostOpaquePixel(close);
+    ASSERT_EQ(Alpha(faceColour), 255);
+    ASSERT_GT(Alpha(closeColour), 0);
+    const POINT onFace{246 + inFace.x, 320 + inFace.y};
+    const POINT onClose{bar.left + 28 + inClose.x, bar.top + inClose.y};
+    HDC kept = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
+    HDC layer = ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(layer, nullptr);
+    const Picture picture = ReadPixels(kept, 0, 0, 744, 454);
+    const Picture background = ReadPixels(layer, 0, 0, 744, 454);
+    const Picture screen = ReadPixels(nullptr, 50, 50, 744, 454);
+    // The face is opaque there; the close frame lies over the background.
+    const std::uint32_t face = faceColour & 0xFFFFFF;
+    const std::uint32_t closeOnBackground = Over(closeColour, background.At(onClose.x, onClose.y));
+    EXPECT_TRUE(Near(picture.At(onFace.x, onFace.y), face));
+    EXPECT_TRUE(Near(screen.At(onFace.x, onFace.y), face));
+    EXPECT_TRUE(Near(picture.At(onClose.x, onClose.y), closeOnBackground));
+    EXPECT_TRUE(Near(screen.At(onClose.x, onClose.y), closeOnBackground));
+    EXPECT_FALSE(Near(picture.At(onClose.x, onClose.y), background.At(onClose.x, onClose.y)));
     DestroyWindow(window);
 }
 

@@ -21,6 +21,7 @@ using namespace form_test;
 
 // Numbers of the form's operations after the element's.
 constexpr std::int32_t kOnTitleButton = 1;
+constexpr std::int32_t kGetTitleBarRect = 78;
 constexpr std::int32_t kMoveResize = 38;
 constexpr std::int32_t kIsMaximized = 50;
 constexpr std::int32_t kSetTopmost = 73;
@@ -124,8 +125,8 @@ TEST(SkinFormMethodCallback, AttachAndPixelReadOutsAsCallbacks) {
 
 TEST(SkinFormMethodCallback, OperationsWithoutAnEntryAndMismatchedCountsAnswerZeroAndAreKept) {
     SkinForm form;
-    // The title buttons' operation is not part of the form yet.
-    EXPECT_EQ(form.GetMethodCallback(kOnTitleButton, 2), 0u);
+    // An operation answering a rectangle has no entry point.
+    EXPECT_EQ(form.GetMethodCallback(kGetTitleBarRect, 0), 0u);
     // A thunk removing the wrong number of arguments would unbalance its callers.
     EXPECT_EQ(form.GetMethodCallback(kSetTopmost, 1), 0u);
     EXPECT_EQ(form.GetMethodCallback(kSetTopmost, 2), 0u);
@@ -133,8 +134,11 @@ TEST(SkinFormMethodCallback, OperationsWithoutAnEntryAndMismatchedCountsAnswerZe
     EXPECT_EQ(form.GetMethodCallback(99, 0), 0u);
     const auto& items = form.CallbackCache().Items();
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[0].method, kOnTitleButton);
+    EXPECT_EQ(items[0].method, kGetTitleBarRect);
     EXPECT_EQ(items[0].thunk, 0u);
+    // The title buttons' callback takes the toolbar id and the item index.
+    EXPECT_EQ(form.GetMethodCallback(kOnTitleButton, 1), 0u);
+    EXPECT_NE(SkinForm().GetMethodCallback(kOnTitleButton, 2), 0u);
 }
 
 // ---- Default forwarding ----

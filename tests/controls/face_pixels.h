@@ -1,0 +1,61 @@
+#pragma once
+// Comparing what a control drew with the images it was given: an encoded image decoded into
+// premultiplied pixels, and the number of pixels of a surface area that differ from it.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "gdip/gdip_bitmap.h"
+#include "platform/values.h"
+#include "tests/form/surface_pixels.h"
+
+namespace face_pixels {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;   // premultiplied 0xAARRGGBB, row by row from the top
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+inline std::uint32_t Premultiplied(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    const auto channel = [&](int shift) { return (((argb >> shift) & 0xFF) * a + 127) / 255; };
+    return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+inline Picture Decode(ByteView bytes) {
+    Picture picture;
+    GdipBitmap bitmap;
+    if (!bitmap.CreateFromBytes(bytes)) return picture;
+    picture.width = bitmap.GetWidth();
+    picture.height = bitmap.GetHeight();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(Premultiplied(bitmap.GetPixel(x, y)));
+    return picture;
+}
+
+// Pixels of the surface area at (left, top) that differ from the picture by more than the
+// tolerance in any channel.
+inline int Mismatches(HDC surface, int left, int top, const Picture& picture, int tolerance = 2) {
+    const surface_pixels::SurfaceBits s = surface_pixels::BitsOf(surface);
+    if (s.bits == nullptr || picture.width == 0) return -1;
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const int sx = left + x, sy = top + y;
+            if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) {
+                ++count;
+                continue;
+            }
+            const std::uint32_t actual = s.bits[(s.height - 1 - sy) * s.width + sx];
+            if (!surface_pixels::Near(actual, picture.At(x, y), tolerance)) ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace face_pixels

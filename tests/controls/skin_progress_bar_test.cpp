@@ -1,0 +1,336 @@
+// The progress bar on a real form: the installer's bar at the values the install passes through
+// with its fill width read back from the pixels, a hidden bar, values set from a worker thread,
+// the glow's sweep on the bar's own timers, and a paint that keeps no GDI+ object.
+
+#include "skin/controls/skin_progress_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gdip/gdip_base.h"
+#include "skin/form/form_support.h"
+#include "tests/controls/control_test_helpers.h"
+#include "tests/controls/shared_form.h"
+#include "tests/controls/test_control.h"
+
+namespace {
+
+using namespace control_test;
+
+// The installer's bar: (10, 350), 722 x 17 on the 744 x 454 window, range 0..100, black
+// background at the default alpha, the default bar colour and alpha.
+struct InstallerBar {
+    ShownForm& f = SharedForm();
+    SkinProgressBar bar;
+    InstallerBar() {
+        EXPECT_EQ(bar.Create(f.window, {.left = 10, .top = 350, .width = 722, .height = 17, .maximum = 100,
+                                        .value = 0, .backgroundColour = 0}),
+                  1);
+    }
+    HDC Surface() { return f.Record().controls(bar.GetId())->surface; }
+};
+
+// The middle pixel row of a surface.
+std::vector<std::uint32_t> MiddleRow(HDC surface, int width, int height) {
+    std::vector<std::uint32_t> row;
+    for (int x = 0; x < width; ++x) row.push_back(PixelAt(surface, x, height / 2));
+    return row;
+}
+
+// The filled width: one past the last column that differs from the empty bar's.
+int FilledWidth(const std::vector<std::uint32_t>& row, const std::vector<std::uint32_t>& empty) {
+    int width = 0;
+    for (std::size_t x = 0; x < row.size(); ++x)
+        if (row[x] != empty[x]) width = static_cast<int>(x) + 1;
+    return width;
+}
+
+std::atomic<int> presentsOffThread{0};
+DWORD uiThread = 0;
+void CountPresent(HWND, int) {
+    if (GetCurrentThreadId() != uiThread) ++presentsOffThread;
+}
+
+// Counts the GDI+ objects made and released by name while it lives.
+struct GdipObjectCount {
+    static inline std::map<std::string, int>* counts = nullptr;
+    std::map<std::string, int> seen;
+    GdipObjectCount() {
+        counts = &seen;
+        SetGdipCallRecorder(&Record);
+    }
+    ~GdipObjectCount() {
+        SetGdipCallRecorder(nullptr);
+        counts = nullptr;
+    }
+    static int Record(const char* name, std::span<const GdipArg>) {
+        if (counts != nullptr) ++(*counts)[name];
+        return -1;
+    }
+    int operator[](const char* name) { return seen[name]; }
+};
+
+// Sends one tick of the bar's timer as the system would.
+void Tick(SkinProgressBar& bar, UINT_PTR timer) {
+    CallSubroutine(bar.GetTimerThunk(), {0, WM_TIMER, static_cast<std::int32_t>(timer), 0});
+}
+
+}  // namespace
+
+TEST(ProgressFillWidth, ScalesTheValueToTheBarAndTruncates) {
+    const struct {
+        int value, maximum, width, fill;
+    } cases[] = {
+        {37, 100, 200, 74}, {1, 3, 100, 33}, {0, 100, 722, 0},   {1, 100, 722, 7},   {80, 100, 722, 578},
+        {98, 100, 722, 708}, {100, 100, 722, 722}, {150, 100, 100, 150}, {-5, 100, 100, -5}, {50, 0, 100, 0},
+        {50, 100, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + "/" + std::to_string(c.maximum) + " on " + std::to_string(c.width));
+        EXPECT_EQ(ProgressFillWidth(c.value, c.maximum, c.width, true), c.fill);
+        EXPECT_EQ(ProgressFillWidth(c.value, c.maximum, c.width, false), c.fill);
+    }
+}
+
+TEST(SkinProgressBar, TheInstallersBarFillsAsItsValueGrows) {
+    InstallerBar b;
+    EXPECT_EQ(b.f.Record().controls(1)->type, ToInt(ControlType::ProgressBar));
+    EXPECT_EQ(b.f.Record().controls(1)->focusable, 0);
+    b.bar.Refresh();
+    const std::vector<std::uint32_t> empty = MiddleRow(b.Surface(), 722, 17);
+    // The track: the black background at alpha 50 running into white; no pixel is left empty.
+    EXPECT_NE(surface_pixels::Alpha(empty[300]), 0);
+    // A full bar's fill is 722 pixels wide; the outline keeps its last column.
+    const struct {
+        int value, fill;
+    } steps[] = {{1, 7}, {80, 578}, {98, 708}, {100, 721}, {0, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.value);
+        EXPECT_EQ(b.bar.Value(s.value), s.value);
+        EXPECT_EQ(FilledWidth(MiddleRow(b.Surface(), 722, 17), empty), s.fill);
+    }
+    // The fill reaches the form's picture.
+    b.bar.Value(80);
+    const std::uint32_t filled = PixelAt(b.Surface(), 300, 8);
+    EXPECT_NE(filled, empty[300]);
+    EXPECT_EQ(PixelAt(b.f.Kept(), 10 + 300, 350 + 8), PixelAt(ComposeNow(b.f.window).get(), 10 + 300, 350 + 8));
+}
+
+TEST(SkinProgressBar, AMaximumOfZeroDrawsNoFillAndNoPercentage) {
+    ShownForm& f = SharedForm();
+    SkinProgressBar empty, zero;
+    ASSERT_EQ(empty.Create(f.window, {.left = 0, .top = 0, .width = 100, .height = 16, .value = 0}), 1);
+    ASSERT_EQ(zero.Create(f.window, {.left = 0, .top = 50, .width = 100, .height = 16, .maximum = 0, .value = 50,
+                                     .showPercentage = 1}),
+              2);
+    empty.Refresh();
+    zero.Refresh();
+    EXPECT_EQ(MiddleRow(f.Record().controls(2)->surface, 100, 16), MiddleRow(f.Record().controls(1)->surface, 100, 16));
+    EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(2)->surface),
+              surface_pixels::AllPixels(f.Record().controls(1)->surface));
+}
+
+TEST(SkinProgressBar, TheSameValueTwiceRepaintsAndNotifiesOnce) {
+    static std::vector<std::pair<int, int>> changes;
+    changes.clear();
+    struct Receiver {
+        static std::int32_t __stdcall Changed(std::int32_t id, std::int32_t value) {
+            changes.emplace_back(id, value);
+            return 0;
+        }
+    };
+    InstallerBar b;
+    b.bar.SetChangeReceiver(reinterpret_cast<CodeAddress>(&Receiver::Changed));
+    b.bar.Value(40);
+    b.bar.Value(40);
+    b.bar.Value(60);
+    const std::vector<std::pair<int, int>> expected = {{1, 40}, {1, 60}};
+    EXPECT_EQ(changes, expected);
+    // A lower maximum pulls the value down without notifying.
+    EXPECT_EQ(b.bar.SetMaximum(50), 50);
+    EXPECT_EQ(b.bar.Value(), 50);
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(b.bar.Maximum(), 50);
+    EXPECT_EQ(b.bar.Minimum(), 0);
+}
+
+TEST(SkinProgressBar, AHiddenBarLeavesTheFormsBackground) {
+    InstallerBar b;
+    b.bar.Value(80);
+    const Surface before = ComposeNow(b.f.window);
+    ASSERT_NE(PixelAt(before.get(), 10 + 300, 350 + 8), kWhite);
+    b.bar.Visible(0);
+    EXPECT_EQ(b.Surface(), nullptr);
+    for (int x : {10, 300, 731}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(PixelAt(b.f.Kept(), x, 350 + 8), kWhite);
+    }
+    // A hidden bar takes values without drawing; shown again it draws the last one.
+    b.bar.Value(98);
+    EXPECT_EQ(b.Surface(), nullptr);
+    b.bar.Visible(1);
+    b.bar.Refresh();
+    EXPECT_NE(PixelAt(b.Surface(), 700, 8), PixelAt(b.Surface(), 712, 8));
+}
+
+TEST(SkinProgressBar, ValuesSetFromAWorkerThreadEndWithTheLastOneDrawnOnTheFormsThread) {
+    InstallerBar b;
+    b.bar.Refresh();
+    const std::vector<std::uint32_t> empty = MiddleRow(b.Surface(), 722, 17);
+    uiThread = GetCurrentThreadId();
+    presentsOffThread = 0;
+    const ControlPresentObserver previous = SetControlPresentObserver(&CountPresent);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 1; i <= 200; ++i) b.bar.Value(i % 100 + 1);
+        b.bar.Value(98);
+        done = true;
+    });
+    PumpMessagesUntil([&] { return done.load(); }, 60000);
+    worker.join();
+    SetControlPresentObserver(previous);
+    EXPECT_EQ(presentsOffThread, 0);
+    EXPECT_EQ(b.bar.Value(), 98);
+    EXPECT_EQ(FilledWidth(MiddleRow(b.Surface(), 722, 17), empty), 708);
+}
+
+TEST(SkinProgressBar, AGlowStyleLoadsItsPictureAndRunsOneWaitTimerWhileShown) {
+    const struct {
+        int style, width, height;
+    } styles[] = {{1, 90, 24}, {2, 161, 28}, {3, 126, 23}};
+    for (const auto& s : styles) {
+        SCOPED_TRACE(s.style);
+        ShownForm& f = SharedForm();
+        SkinProgressBar bar;
+        ASSERT_EQ(bar.Create(f.window, {.width = 150, .glowStyle = s.style}), 1);
+        EXPECT_TRUE(bar.HasGlowImage());
+        EXPECT_EQ(bar.GlowWidth(), s.width);
+        EXPECT_EQ(bar.GlowHeight(), s.height);
+        EXPECT_EQ(bar.SweepOffset(), -s.width);
+        EXPECT_NE(bar.WaitTimer(), 0u);
+        // A second show replaces the wait timer rather than adding one.
+        const UINT_PTR first = bar.WaitTimer();
+        ForwardToControl(1, f.window, WM_SHOWWINDOW, 1, 0);
+        ASSERT_NE(bar.WaitTimer(), 0u);
+        if (bar.WaitTimer() != first) {
+            EXPECT_FALSE(KillTimer(nullptr, first));
+        }
+        // Hidden: no timer runs and both ids are 0.
+        bar.Visible(0);
+        EXPECT_EQ(bar.WaitTimer(), 0u);
+        EXPECT_EQ(bar.SweepTimer(), 0u);
+        bar.Visible(1);
+        EXPECT_NE(bar.WaitTimer(), 0u);
+        // Destruction stops the timers and releases the picture.
+        bar.Destroy();
+        EXPECT_FALSE(bar.HasGlowImage());
+        EXPECT_EQ(bar.WaitTimer(), 0u);
+        EXPECT_EQ(bar.GlowStyle(), 0);
+    }
+}
+
+TEST(SkinProgressBar, WithoutAGlowStyleNoTimerRunsAndOnAHiddenFormTheWaitStartsAtTheShow) {
+    ShownForm& f = SharedForm();
+    SkinProgressBar plain;
+    ASSERT_EQ(plain.Create(f.window, {.width = 150}), 1);
+    EXPECT_FALSE(plain.HasGlowImage());
+    plain.Visible(0);
+    plain.Visible(1);
+    EXPECT_EQ(plain.WaitTimer(), 0u);
+
+    SkinForm hidden;
+    HWND window = hidden.Create({.width = 200, .height = 100, .visible = 0});
+    ASSERT_NE(window, nullptr);
+    SkinProgressBar glowing;
+    ASSERT_EQ(glowing.Create(window, {.width = 150, .glowStyle = 1}), 1);
+    EXPECT_TRUE(glowing.HasGlowImage());
+    EXPECT_EQ(glowing.WaitTimer(), 0u);
+    ForwardToControl(1, window, WM_SHOWWINDOW, 1, 0);
+    EXPECT_NE(glowing.WaitTimer(), 0u);
+    // The form's destruction releases the picture and the timers.
+    DestroyWindow(window);
+    EXPECT_FALSE(glowing.HasGlowImage());
+    EXPECT_EQ(glowing.WaitTimer(), 0u);
+}
+
+TEST(SkinProgressBar, TheGlowSweepsOverTheFilledPartOnly) {
+    ShownForm& f = SharedForm();
+    SkinProgressBar glowing, plain;
+    ASSERT_EQ(glowing.Create(f.window, {.left = 0, .top = 0, .width = 200, .height = 16, .value = 50, .glowStyle = 1}),
+              1);
+    ASSERT_EQ(plain.Create(f.window, {.left = 0, .top = 40, .width = 200, .height = 16, .value = 50}), 2);
+    // The wait tick starts the sweep just left of the bar.
+    Tick(glowing, glowing.WaitTimer());
+    ASSERT_NE(glowing.SweepTimer(), 0u);
+    EXPECT_EQ(glowing.SweepOffset(), -90);
+    // A wait tick during a sweep changes nothing.
+    const UINT_PTR sweep = glowing.SweepTimer();
+    Tick(glowing, glowing.WaitTimer());
+    EXPECT_EQ(glowing.SweepTimer(), sweep);
+    for (int i = 0; i < 20; ++i) Tick(glowing, glowing.SweepTimer());
+    // Drawn at offset -90 + 19 * 5 = 5: the picture covers 5..95 of the 100 filled pixels.
+    EXPECT_EQ(glowing.SweepOffset(), 10);
+    plain.Refresh();
+    const std::vector<std::uint32_t> withGlow = MiddleRow(f.Record().controls(1)->surface, 200, 16);
+    const std::vector<std::uint32_t> without = MiddleRow(f.Record().controls(2)->surface, 200, 16);
+    int glowing_pixels = 0;
+    for (int x = 5; x < 95; ++x)
+        if (withGlow[static_cast<std::size_t>(x)] != without[static_cast<std::size_t>(x)]) ++glowing_pixels;
+    EXPECT_GT(glowing_pixels, 30);
+    for (int x = 100; x < 200; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(withGlow[static_cast<std::size_t>(x)], without[static_cast<std::size_t>(x)]);
+    }
+}
+
+TEST(SkinProgressBar, ASweepOverTheInstallersBarTakes163Ticks) {
+    ShownForm& f = SharedForm();
+    SkinProgressBar bar;
+    ASSERT_EQ(bar.Create(f.window, {.left = 10, .top = 10, .width = 722, .height = 17, .value = 50, .glowStyle = 1}),
+              1);
+    Tick(bar, bar.WaitTimer());
+    int ticks = 0;
+    while (bar.SweepTimer() != 0 && ticks < 1000) {
+        Tick(bar, bar.SweepTimer());
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 163);
+    EXPECT_NE(bar.WaitTimer(), 0u);
+}
+
+TEST(SkinProgressBar, APaintReleasesEveryPathBrushPenAndSurfaceItMakes) {
+    ShownForm& f = SharedForm();
+    SkinProgressBar bar;
+    ASSERT_EQ(bar.Create(f.window, {.width = 150, .value = 30, .showPercentage = 1, .barShape = 2, .glowStyle = 1}), 1);
+    bar.Refresh();
+    const int surfaces = LiveSurfaceCount();
+    const int gdiObjects = LiveGdiObjectCount();
+    GdipObjectCount calls;
+    for (int i = 0; i < 20; ++i) bar.Value(i * 5);
+    EXPECT_EQ(calls["GdipCreatePath"], calls["GdipDeletePath"]);
+    EXPECT_GT(calls["GdipCreatePath"], 0);
+    EXPECT_EQ(calls["GdipCreatePen1"], calls["GdipDeletePen"]);
+    EXPECT_EQ(calls["GdipCreateSolidFill"] + calls["GdipCreateLineBrush"], calls["GdipDeleteBrush"]);
+    EXPECT_EQ(calls["GdipCreateFromHDC"], calls["GdipDeleteGraphics"]);
+    EXPECT_EQ(calls["GdipCreateFont"], calls["GdipDeleteFont"]);
+    EXPECT_EQ(calls["GdipCreateStringFormat"], calls["GdipDeleteStringFormat"]);
+    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+    EXPECT_EQ(LiveGdiObjectCount(), gdiObjects);
+}
+
+TEST(SkinProgressBar, CreateOnAWindowThatIsNoFormAnswersZeroAndStoresNothing) {
+    HWND plain = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SkinProgressBar bar;
+    EXPECT_EQ(bar.Create(plain, {.maximum = 7, .value = 3, .glowStyle = 1}), 0);
+    EXPECT_EQ(bar.Maximum(), 0);
+    EXPECT_EQ(bar.Value(), 0);
+    EXPECT_FALSE(bar.HasGlowImage());
+    DestroyWindow(plain);
+}
