@@ -7,10 +7,11 @@
 // (skin/render/drop_shadow.h); the two a form reads are named here after them.
 
 #include "skin/render/drop_shadow.h"
+#include "skin/render/window_property.h"
 
 // On a form window: its place in the process registry and its marks.
 inline constexpr const char* kFormIndexProperty = "Fc_lbID";           // 1-based registry index
-inline constexpr const char* kIsFormProperty = "CK_Fcck";              // 1 = a form of the layer
+inline constexpr const char* kIsFormProperty = kFormMarkProperty;      // "CK_Fcck", 1 = a form of the layer
 inline constexpr const char* kEmbeddedFormProperty = "Fc_Cjwzj";       // 1 = an embedded form
 inline constexpr const char* kEmbeddedHiddenProperty = "Fc_Ckmqyc";    // 1 = embedded, hidden by its setting
 inline constexpr const char* kHostWindowProperty = "Fc_Fjb";           // an embedded form's host

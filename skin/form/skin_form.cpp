@@ -3,8 +3,11 @@
 #include <string>
 
 #include "platform/values.h"
+#include "skin/animation/animation_run.h"
+#include "skin/animation/close_animation.h"
 #include "skin/form/background_image.h"
 #include "skin/form/form_properties.h"
+#include "skin/form/form_compositor.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/text_measure.h"
@@ -341,11 +344,14 @@ void SkinForm::ReenableDisabledWindows() noexcept {
 
 
 int SkinForm::OnClose(HWND window, UINT, WPARAM, LPARAM) {
+    // A close whose animation is playing destroys the window itself when it ends.
+    if (AnimationRun::IsPlaying(window, AnimationKind::Close)) return 0;
     if (closeQuery_ != 0 && CallSubroutine(closeQuery_, {SubroutineArgument(window)}) != 1)
         return 0;
     FollowDropShadow(window, false);
-    // Close animations are not part of the form yet: the form closes at once.
-    return 1;
+    PlayCloseStyle(window, looks_.closeAnimation, looks_.layered, [](HWND w) { return ComposeWindowSurface(w); });
+    // Destroyed while the frames played: there is nothing left to close.
+    return IsWindow(window) ? 1 : 0;
 }
 
 void SkinForm::OnNcDestroy() {

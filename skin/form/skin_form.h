@@ -23,6 +23,7 @@
 #include "skin/form/title_bar.h"
 #include "skin/private_messages.h"
 #include "skin/render/gdi_handles.h"
+#include "skin/render/layered_style.h"
 #include "skin/render/nine_slice_image.h"
 
 // The identifier of the background cross-fade timer.
@@ -503,11 +504,6 @@ private:
     std::unique_ptr<TitleBar> titleBar_;
 };
 
-// Adds WS_EX_LAYERED (and with click-through WS_EX_TRANSPARENT) when missing; writes nothing
-// when the style already has them.
-void SetLayeredStyle(HWND window, int clickThrough = 0) noexcept;
-// Writes the extended style with WS_EX_LAYERED removed (always writes).
-void ClearLayeredStyle(HWND window) noexcept;
 // The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
 Text GetWindowTextAny(HWND window);
 

@@ -11,6 +11,7 @@
 #include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_image.h"
 #include "platform/window_thread.h"
+#include "skin/animation/show_animation.h"
 #include "skin/form/form_compositor.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
@@ -19,6 +20,7 @@
 #include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
+#include "skin/skin_enums.h"
 
 namespace {
 
@@ -118,10 +120,16 @@ void SkinForm::Present(bool redraw) {
     }
 }
 
-void SkinForm::PlayShowAnimation(std::optional<int>) {
-    // Frame-by-frame show animations are not part of the form yet: every style shows the form
-    // at once.
-    Present(false);
+void SkinForm::PlayShowAnimation(std::optional<int> style) {
+    HWND window = window_;
+    if (window == nullptr) return;
+    if (!IsWindowThread(window)) {
+        RunOnWindowThread(window, [this, style] { PlayShowAnimation(style); });
+        return;
+    }
+    // A style without animation shows the picture at once, the background layer as it is.
+    const auto compose = [](HWND w) { return ComposeWindowSurface(w); };
+    if (!PlayShowStyle(window, style.value_or(ToInt(ShowAnimation::FadeIn)), looks_.layered, compose)) Present(false);
 }
 
 void SkinForm::Paint(HWND window) {

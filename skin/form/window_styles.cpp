@@ -1,18 +1,7 @@
-// Small window-style and window-text routines shared by the form operations.
+// Small window-text routines shared by the form operations.
 #include <algorithm>
 
 #include "skin/form/skin_form.h"
-
-void SetLayeredStyle(HWND window, int clickThrough) noexcept {
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
-    const DWORD wanted = clickThrough != 0 ? (WS_EX_LAYERED | WS_EX_TRANSPARENT) : WS_EX_LAYERED;
-    if ((style & wanted) != wanted) SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(style | wanted));
-}
-
-void ClearLayeredStyle(HWND window) noexcept {
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
-    SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_EX_LAYERED)));
-}
 
 Text GetWindowTextAny(HWND window) {
     int length = GetWindowTextLengthA(window);

@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<int> liveSurfaces{0};
+std::atomic<LayeredUpdateObserver> layeredUpdateObserver{nullptr};
 
 BoundFunction<decltype(&GdiAlphaBlend)> gdiAlphaBlend("gdi32.dll", "GdiAlphaBlend");
 BoundFunction<decltype(&AlphaBlend)> msimgAlphaBlend("msimg32.dll", "AlphaBlend");
@@ -69,8 +70,15 @@ bool UpdateLayered(HWND window, HDC source, const LayeredUpdate& update) {
     POINT destination{update.x.value_or(rect.left), update.y.value_or(rect.top)};
     SIZE size{update.width.value_or(rect.right - rect.left), update.height.value_or(rect.bottom - rect.top)};
     POINT sourcePoint{update.sourceX, update.sourceY};
-    BLENDFUNCTION blend = MakeBlendFunction(update.alpha.value_or(255));
+    const int alpha = update.alpha.value_or(255);
+    if (LayeredUpdateObserver observer = layeredUpdateObserver.load(std::memory_order_acquire))
+        observer(LayeredFrame{window, source, destination, size, sourcePoint, alpha});
+    BLENDFUNCTION blend = MakeBlendFunction(alpha);
     return UpdateLayeredWindow(window, nullptr, &destination, &size, source, &sourcePoint, 0, &blend, ULW_ALPHA) != FALSE;
+}
+
+LayeredUpdateObserver SetLayeredUpdateObserver(LayeredUpdateObserver observer) noexcept {
+    return layeredUpdateObserver.exchange(observer, std::memory_order_acq_rel);
 }
 
 bool AlphaBlendRect(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

@@ -43,6 +43,21 @@ struct LayeredUpdate {
 // Presents the source surface as the layered window's whole picture (per-pixel alpha).
 bool UpdateLayered(HWND window, HDC source, const LayeredUpdate& update = {});
 
+// One presentation as UpdateLayered hands it to the system, every optional part resolved.
+struct LayeredFrame {
+    HWND window = nullptr;
+    HDC source = nullptr;
+    POINT position{};
+    SIZE size{};
+    POINT sourceOrigin{};
+    int alpha = 255;
+};
+
+// Test seam: when set, called with every presentation just before UpdateLayeredWindow, on the
+// presenting thread. Answers the previous observer; null clears it.
+using LayeredUpdateObserver = void (*)(const LayeredFrame& frame);
+LayeredUpdateObserver SetLayeredUpdateObserver(LayeredUpdateObserver observer) noexcept;
+
 // GdiAlphaBlend of a source rectangle onto a destination rectangle (stretched when the sizes
 // differ) with per-pixel source alpha (premultiplied) and a constant alpha (low byte).
 bool AlphaBlendRect(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,

@@ -8,6 +8,10 @@
 
 #include "skin/render/gdi_handles.h"
 
+// The form layer marks every form window with 1 here; code below it (the animations) reads it to
+// tell a form from some other program's window.
+inline constexpr const char* kFormMarkProperty = "CK_Fcck";
+
 inline std::intptr_t ReadWindowProperty(HWND window, const char* name) noexcept {
     return reinterpret_cast<std::intptr_t>(GetPropA(window, name));
 }

@@ -13,11 +13,13 @@
 #include "skin/controls/image_strip.h"
 #include "skin/controls/skin_button.h"
 #include "skin/controls/title_toolbar.h"
+#include "skin/animation/close_animation.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
 #include "skin/render/window_property.h"
+#include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -230,6 +232,47 @@ TEST(InstallerStartWindow, TheWindowShowsTheInstallButtonAndTheMinimizeAndCloseB
     EXPECT_TRUE(Near(screen.At(onClose.x, onClose.y), closeOnBackground));
     EXPECT_FALSE(Near(picture.At(onClose.x, onClose.y), background.At(onClose.x, onClose.y)));
     DestroyWindow(window);
+TEST(InstallerStartWindow, TheInstallersFormShowsWithTheFlipAndClosesCollapsingToItsMiddleRow) {
+    FrameRecorder recorder;
+    SkinForm form;
+    WindowEvents events;
+    events.created = [&](LoadedWindow& start) { AttachInstallerForm(form, WindowHandle(start)); };
+    HWND window = WindowHandle(LoadWindow(StartWindowLayout(), std::move(events)));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 10000));
+
+    // The flip: twenty frames in the window's own rectangle, then the whole picture.
+    EXPECT_EQ(recorder.Pattern(window), FramesWithSleeps(20) + "F");
+    auto frames = recorder.FramesOf(window);
+    ASSERT_EQ(frames.size(), 21u);
+    for (const RecordedFrame& f : frames) {
+        EXPECT_EQ(f.position.x, 50);
+        EXPECT_EQ(f.position.y, 50);
+        EXPECT_EQ(f.size.cx, 744);
+        EXPECT_EQ(f.size.cy, 454);
+    }
+    EXPECT_EQ(recorder.Sleeps().front(), 1u);
+    EXPECT_EQ(recorder.Sleeps().back(), 20u);
+
+    // A user close (WM_CLOSE, as the close title button and the system close send it).
+    recorder.Clear();
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(recorder.Pattern(window), FramesWithSleeps(10));
+    frames = recorder.FramesOf(window);
+    ASSERT_EQ(frames.size(), 10u);
+    const FrameSchedule expected = CloseFrames(CloseAnimation::CollapseToMiddleRow, RECT{50, 50, 794, 504});
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(frames[i].position.x, expected[i].x);
+        EXPECT_EQ(frames[i].position.y, expected[i].y);
+        EXPECT_EQ(frames[i].size.cx, expected[i].width);
+        EXPECT_EQ(frames[i].size.cy, expected[i].height);
+        EXPECT_EQ(frames[i].alpha, expected[i].alpha);
+    }
+    EXPECT_EQ(frames.front().position.y, 72);
+    EXPECT_EQ(frames.back().position.y, 270);
+    EXPECT_EQ(frames.back().size.cy, 4);
 }
 
 }  // namespace

@@ -576,44 +576,7 @@ TEST(SkinFormAttach, ADockedFormTellsANoticeHostOwnerAndAPlainOwnerEndsTheDock) 
     DestroyWindow(owner);
 }
 
-// ---- Window styles and text ----
-
-UINT styleWrites = 0;
-LRESULT CALLBACK StyleProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_STYLECHANGING && wParam == static_cast<WPARAM>(GWL_EXSTYLE)) ++styleWrites;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-struct LayeredStyleCase {
-    const char* name;
-    DWORD before;
-    int clickThrough;
-    DWORD after;
-    UINT writes;
-};
-
-TEST(SetLayeredStyle, AddsWhatIsMissingAndWritesNothingOtherwise) {
-    ASSERT_TRUE(RegisterTestWindowClass("VeroStyleProbe", StyleProbeProc));
-    const LayeredStyleCase cases[] = {
-        {"plain, no click-through", 0, 0, WS_EX_LAYERED, 1},
-        {"plain, click-through", 0, 1, WS_EX_LAYERED | WS_EX_TRANSPARENT, 1},
-        {"layered, click-through", WS_EX_LAYERED, 1, WS_EX_LAYERED | WS_EX_TRANSPARENT, 1},
-        {"transparent, click-through", WS_EX_TRANSPARENT, 1, WS_EX_LAYERED | WS_EX_TRANSPARENT, 1},
-        {"layered, no click-through", WS_EX_LAYERED, 0, WS_EX_LAYERED, 0},
-        {"both, click-through", WS_EX_LAYERED | WS_EX_TRANSPARENT, 1, WS_EX_LAYERED | WS_EX_TRANSPARENT, 0},
-    };
-    for (const LayeredStyleCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        HWND window = CreateWindowExA(c.before, "VeroStyleProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(window, nullptr);
-        styleWrites = 0;
-        SetLayeredStyle(window, c.clickThrough);
-        EXPECT_EQ(ExStyle(window) & (WS_EX_LAYERED | WS_EX_TRANSPARENT), c.after);
-        EXPECT_EQ(styleWrites, c.writes);
-        DestroyWindow(window);
-    }
-}
+// ---- Window text ----
 
 LRESULT CALLBACK MessageTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     static const char kText[] = "消息标题";

@@ -5,16 +5,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "skin/animation/show_animation.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
 #include "tests/form/surface_pixels.h"
+#include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -360,6 +364,139 @@ TEST(SkinFormDocking, FirstFreeDockedRecordOfAFormWindow) {
     EXPECT_EQ(SkinForm::FirstFreeDockedRecord(plain), 0);
     WriteWindowProperty(plain, kFormIndexProperty, 0);
     DestroyWindow(plain);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Show animations ----
+
+// A visible layered form at 50, 50 of 300 x 200 with the show style, red on its left half and
+// blue on its right (a control over each), its first show still to come.
+struct ShownForm {
+    SkinForm form;
+    HWND window = nullptr;
+    explicit ShownForm(int showStyle, int layered = 1) {
+        window = form.Create({.x = 50, .y = 50, .width = 300, .height = 200, .layered = layered,
+                              .showAnimation = showStyle});
+        EXPECT_NE(window, nullptr);
+        FormRecord& record = formRegistry.Record(form.GetId());
+        AppendControl(record, {0, 0, 150, 200}, FilledSurface(150, 200, kRed));
+        AppendControl(record, {150, 0, 300, 200}, FilledSurface(150, 200, 0xFF0000FF));
+    }
+    ~ShownForm() {
+        if (IsWindow(window)) DestroyWindow(window);
+    }
+    bool WaitForFirstShow() {
+        return PumpMessagesUntil([&] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 10000);
+    }
+};
+
+TEST(SkinFormShow, TheFirstPaintPlaysTheFormsShowStyleAndEndsOnItsComposedPicture) {
+    constexpr RECT kRect{50, 50, 350, 250};
+    // Every style's frames are the animations' own tests; here the form's road for a stretched
+    // show, the one with a margin of its own and the flip. (Each form costs seconds.)
+    for (int style : {ToInt(ShowAnimation::ZoomIn), ToInt(ShowAnimation::BounceIn), ToInt(ShowAnimation::Flip3D)}) {
+        SCOPED_TRACE(style);
+        const int surfaces = LiveSurfaceCount();
+        const int gdiObjects = LiveGdiObjectCount();
+        FrameRecorder recorder;
+        {
+            ShownForm f(style);
+            ASSERT_TRUE(f.WaitForFirstShow());
+            const auto frames = recorder.FramesOf(f.window);
+            const bool flip = style == ToInt(ShowAnimation::Flip3D);
+            // The flip's twenty frames, then the whole picture; the others' ten frames.
+            EXPECT_EQ(recorder.Pattern(f.window), flip ? FramesWithSleeps(20) + "F" : FramesWithSleeps(10));
+            ASSERT_EQ(frames.size(), flip ? 21u : 10u);
+            const FrameSchedule expected = ShowFrames(static_cast<ShowAnimation>(style), kRect);
+            const RecordedFrame& first = frames.front();
+            EXPECT_EQ(first.position.x, flip ? 50 : expected[0].x);
+            EXPECT_EQ(first.position.y, flip ? 50 : expected[0].y);
+            EXPECT_EQ(first.size.cx, flip ? 300 : expected[0].width);
+            EXPECT_EQ(first.size.cy, flip ? 200 : expected[0].height);
+            EXPECT_EQ(recorder.Sleeps().front(), flip ? 1u : expected[0].delay);
+
+            // The last frame is the form's composed picture at the window's place, at full alpha.
+            const RecordedFrame& last = frames.back();
+            EXPECT_EQ(last.position.x, 50);
+            EXPECT_EQ(last.position.y, 50);
+            EXPECT_EQ(last.size.cx, 300);
+            EXPECT_EQ(last.size.cy, 200);
+            EXPECT_EQ(last.alpha, 255);
+            HDC kept = KeptPicture(f.window);
+            ASSERT_NE(kept, nullptr);
+            for (int y = 0; y < 200; y += 9)
+                for (int x = 0; x < 300; x += 7) ASSERT_EQ(last.At(x, y), PixelAt(kept, x, y)) << x << "," << y;
+            EXPECT_EQ(last.At(10, 10), kRed);
+            EXPECT_EQ(ReadWindowProperty(f.window, kShowPlayedProperty), 1);
+            EXPECT_EQ(f.form.FirstShowPending(), 0);
+        }
+        EXPECT_EQ(LiveSurfaceCount(), surfaces);
+        EXPECT_EQ(LiveGdiObjectCount(), gdiObjects);
+    }
+}
+
+TEST(SkinFormShow, PlayShowAnimationPlaysFadeInWhenNoStyleIsGivenAndPresentsOnceForOtherStyles) {
+    ShownForm f(0);
+    ASSERT_TRUE(f.WaitForFirstShow());
+    FrameRecorder recorder;
+    f.form.PlayShowAnimation();
+    auto frames = recorder.FramesOf(f.window);
+    ASSERT_EQ(frames.size(), 10u);
+    EXPECT_EQ(frames.front().alpha, 25);
+    EXPECT_EQ(frames.front().size.cx, 300);
+    EXPECT_EQ(recorder.Sleeps().front(), 4u);
+
+    for (int style : {0, 11, -3}) {
+        SCOPED_TRACE(style);
+        recorder.Clear();
+        f.form.PlayShowAnimation(style);
+        EXPECT_EQ(recorder.Pattern(f.window), "F");
+        frames = recorder.FramesOf(f.window);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].alpha, 255);
+        EXPECT_EQ(frames[0].At(10, 10), kRed);
+    }
+}
+
+TEST(SkinFormShow, APlainFormIsPlainAgainAfterItsShow) {
+    FrameRecorder recorder;
+    ShownForm f(ToInt(ShowAnimation::ExpandFromTop), 0);
+    ASSERT_TRUE(f.WaitForFirstShow());
+    EXPECT_EQ(recorder.FramesOf(f.window).size(), 10u);
+    EXPECT_FALSE(GetWindowLongA(f.window, GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+TEST(SkinFormShow, AFormDestroyedDuringItsShowStopsItAndIsGoneWithEverythingItHeld) {
+    const int surfaces = LiveSurfaceCount();
+    FrameRecorder recorder;
+    ShownForm f(ToInt(ShowAnimation::Flip3D));
+    recorder.afterSleep = [&](int sleeps) {
+        if (sleeps == 4) DestroyWindow(f.window);
+    };
+    PumpMessagesUntil([&] { return !IsWindow(f.window); }, 10000);
+    PumpFor(50);
+    EXPECT_EQ(recorder.Pattern(f.window), FramesWithSleeps(4));
+    EXPECT_EQ(f.form.Window(), nullptr);
+    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+}
+
+TEST(SkinFormShow, PlayShowAnimationFromAnotherThreadPlaysOnTheWindowsThread) {
+    ShownForm f(0);
+    ASSERT_TRUE(f.WaitForFirstShow());
+    FrameRecorder recorder;
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        f.form.PlayShowAnimation(ToInt(ShowAnimation::ExpandFromLeft));
+        done = true;
+    });
+    PumpMessagesUntil([&] { return done.load(); }, 10000);
+    other.join();
+    const auto frames = recorder.FramesOf(f.window);
+    ASSERT_EQ(frames.size(), 10u);
+    for (const RecordedFrame& frame : frames) EXPECT_EQ(frame.thread, GetCurrentThreadId());
 }
 
 }  // namespace

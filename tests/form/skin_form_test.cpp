@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "resources/embedded.h"
+#include "skin/animation/close_animation.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/text_measure.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
+#include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -750,6 +753,173 @@ TEST(SkinFormTeardown, ADestroyedFormTellsANoticeHostOwner) {
     DestroyWindow(window);
     EXPECT_EQ(noticedWindow, window);
     EXPECT_EQ(noticedWParam, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Close handling ----
+
+int closeQueries = 0;
+std::int32_t __stdcall CountingCloseQuery(std::int32_t) {
+    ++closeQueries;
+    return closeQueryAnswer;
+}
+
+// A visible layered form at 50, 50 of 300 x 200 with the close style, first shown.
+struct ClosingForm {
+    SkinForm form;
+    HWND window = nullptr;
+    explicit ClosingForm(int closeStyle) {
+        window = form.Create({.x = 50, .y = 50, .width = 300, .height = 200, .backgroundColour = 0x0000FF,
+                              .closeAnimation = closeStyle});
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 5000));
+    }
+    ~ClosingForm() {
+        if (IsWindow(window)) DestroyWindow(window);
+    }
+    void SetCloseQuery(std::int32_t answer) {
+        closeQueries = 0;
+        closeQueryAnswer = answer;
+        form.SetCloseQueryHandler(reinterpret_cast<CodeAddress>(&CountingCloseQuery));
+    }
+};
+
+TEST(SkinFormClose, WmClosePlaysTheFormsCloseStyleAndTheWindowIsGoneAfterIt) {
+    constexpr RECT kRect{50, 50, 350, 250};
+    // Every style's frames are the animations' own tests; here the form's road: none, a stretched
+    // close, the installer's collapse, the flip and an unknown style. (Each form costs seconds.)
+    for (int style : {0, 1, 4, 10, 12}) {
+        SCOPED_TRACE(style);
+        const int surfaces = LiveSurfaceCount();
+        const int gdiObjects = LiveGdiObjectCount();
+        FrameRecorder recorder;
+        HWND window = nullptr;
+        {
+            ClosingForm f(style);
+            window = f.window;
+            recorder.Clear();
+            EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+            EXPECT_FALSE(IsWindow(window));
+            EXPECT_EQ(f.form.Window(), nullptr);
+        }
+        const auto frames = recorder.FramesOf(window);
+        if (style == 0 || style == 12) {
+            // Closed at once.
+            EXPECT_TRUE(frames.empty());
+            EXPECT_TRUE(recorder.Sleeps().empty());
+        } else if (style == ToInt(CloseAnimation::Flip3D)) {
+            EXPECT_EQ(recorder.Pattern(window), FramesWithSleeps(20));
+            ASSERT_EQ(frames.size(), 20u);
+            EXPECT_EQ(frames.back().position.x, 50);
+            EXPECT_EQ(frames.back().size.cx, 300);
+            EXPECT_EQ(recorder.Sleeps().front(), 20u);
+        } else {
+            EXPECT_EQ(recorder.Pattern(window), FramesWithSleeps(10));
+            ASSERT_EQ(frames.size(), 10u);
+            const FrameSchedule expected = CloseFrames(static_cast<CloseAnimation>(style), kRect);
+            for (std::size_t i : {std::size_t{0}, std::size_t{9}}) {
+                SCOPED_TRACE(i + 1);
+                EXPECT_EQ(frames[i].position.x, expected[i].x);
+                EXPECT_EQ(frames[i].position.y, expected[i].y);
+                EXPECT_EQ(frames[i].size.cx, expected[i].width);
+                EXPECT_EQ(frames[i].size.cy, expected[i].height);
+                EXPECT_EQ(frames[i].alpha, expected[i].alpha);
+                EXPECT_EQ(recorder.Sleeps()[i], expected[i].delay);
+            }
+        }
+        EXPECT_EQ(LiveSurfaceCount(), surfaces);
+        EXPECT_EQ(LiveGdiObjectCount(), gdiObjects);
+    }
+}
+
+TEST(SkinFormClose, ARefusedClosePlaysNothingAndLeavesTheWindowAndItsShadowAsTheyWere) {
+    ClosingForm f(ToInt(CloseAnimation::CollapseToMiddleRow));
+    PlainWindow shadow(0, 0, 20, 20);
+    WriteWindowProperty(f.window, kShadowWindowProperty, reinterpret_cast<std::intptr_t>(shadow.window));
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(f.window, GWL_EXSTYLE));
+    const RECT rect = WindowRect(f.window);
+    FrameRecorder recorder;
+    for (std::int32_t answer : {0, 2, -1}) {
+        SCOPED_TRACE(answer);
+        f.SetCloseQuery(answer);
+        EXPECT_EQ(SendMessageA(f.window, WM_CLOSE, 0, 0), 0);
+        EXPECT_EQ(closeQueries, 1);
+        EXPECT_TRUE(IsWindow(f.window));
+        EXPECT_TRUE(IsWindowVisible(shadow.window));
+    }
+    EXPECT_TRUE(recorder.Events().empty());
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(f.window, GWL_EXSTYLE)), style);
+    const RECT after = WindowRect(f.window);
+    EXPECT_TRUE(EqualRect(&rect, &after));
+
+    // Allowed: the shadow is hidden before the first frame, then the close plays.
+    f.SetCloseQuery(1);
+    bool shadowHiddenAtFirstFrame = false;
+    recorder.afterFrame = [&](const RecordedFrame&) {
+        if (recorder.Frames().size() == 1) shadowHiddenAtFirstFrame = !IsWindowVisible(shadow.window);
+    };
+    HWND window = f.window;
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(closeQueries, 1);
+    EXPECT_TRUE(shadowHiddenAtFirstFrame);
+    EXPECT_EQ(recorder.FramesOf(window).size(), 10u);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(SkinFormClose, ASecondWmCloseWhileTheCloseAnimationPlaysDoesNothingMore) {
+    ClosingForm f(ToInt(CloseAnimation::CollapseToMiddleRow));
+    f.SetCloseQuery(1);
+    HWND window = f.window;
+    LRESULT nested = -1;
+    FrameRecorder recorder;
+    recorder.afterSleep = [&](int sleeps) {
+        if (sleeps == 2) nested = SendMessageA(window, WM_CLOSE, 0, 0);
+    };
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(closeQueries, 1);
+    EXPECT_EQ(recorder.Pattern(window), FramesWithSleeps(10));
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(SkinFormClose, AWindowDestroyedWhileItsCloseAnimationPlaysEndsItAtOnce) {
+    const int surfaces = LiveSurfaceCount();
+    FrameRecorder recorder;
+    HWND window = nullptr;
+    {
+        ClosingForm f(ToInt(CloseAnimation::ShrinkToCentre));
+        window = f.window;
+        recorder.Clear();
+        recorder.afterSleep = [&](int sleeps) {
+            if (sleeps == 3) DestroyWindow(window);
+        };
+        EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+        EXPECT_EQ(f.form.Window(), nullptr);
+    }
+    EXPECT_EQ(recorder.Pattern(window), FramesWithSleeps(3));
+    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+}
+
+TEST(SkinFormClose, AWindowDestroyedWithoutWmCloseOrClosedWhileHiddenPlaysNothing) {
+    FrameRecorder recorder;
+    {
+        ClosingForm f(ToInt(CloseAnimation::CollapseToMiddleRow));
+        f.SetCloseQuery(1);
+        recorder.Clear();
+        DestroyWindow(f.window);
+        EXPECT_EQ(closeQueries, 0);
+    }
+    {
+        ClosingForm f(ToInt(CloseAnimation::CollapseToMiddleRow));
+        ShowWindow(f.window, SW_HIDE);
+        recorder.Clear();
+        SendMessageA(f.window, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(f.window));
+    }
+    EXPECT_TRUE(recorder.Events().empty());
 }
 
 }  // namespace

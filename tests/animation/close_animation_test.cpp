@@ -1,0 +1,264 @@
+#include "skin/animation/close_animation.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "skin/animation/animation_run.h"
+#include "tests/animation/animation_test_window.h"
+#include "tests/support/frame_recorder.h"
+
+namespace {
+
+using namespace animation_test;
+
+constexpr RECT kInstallerRect{50, 50, 794, 504};   // 744 x 454 at 50, 50
+
+DWORD SumOfDelays(const FrameSchedule& frames) {
+    return std::accumulate(frames.begin(), frames.end(), DWORD{0},
+                           [](DWORD sum, const AnimationFrame& f) { return sum + f.delay; });
+}
+
+struct CloseFrameCase {
+    const char* name;
+    CloseAnimation style;
+    int frame;   // 1-based
+    AnimationFrame expected;   // x, y, width, height, alpha, delay
+};
+
+TEST(CloseFrames, FollowEachStylesStepsWithTheAlphaFallingByTwentyFiveAFrame) {
+    // The installer's window: 744 x 454 at 50, 50 (steps 74 and 45).
+    const CloseFrameCase cases[] = {
+        {"middle row, first", CloseAnimation::CollapseToMiddleRow, 1, {50, 72, 744, 409, 230, 19}},
+        {"middle row, ninth", CloseAnimation::CollapseToMiddleRow, 9, {50, 248, 744, 49, 30, 11}},
+        {"middle row, last", CloseAnimation::CollapseToMiddleRow, 10, {50, 270, 744, 4, 5, 10}},
+        {"shrink, first", CloseAnimation::ShrinkToCentre, 1, {87, 72, 670, 409, 230, 19}},
+        {"shrink, last", CloseAnimation::ShrinkToCentre, 10, {420, 270, 4, 4, 5, 10}},
+        // Half steps of 4.5 truncate differently in and out: the window ends 5 pixels higher.
+        {"pulse, first", CloseAnimation::PulseFadeOut, 1, {57, 54, 730, 445, 230, 28}},
+        {"pulse, fifth", CloseAnimation::PulseFadeOut, 5, {85, 70, 674, 409, 130, 20}},
+        {"pulse, last", CloseAnimation::PulseFadeOut, 10, {50, 45, 744, 454, 5, 10}},
+        {"fade, first", CloseAnimation::FadeOut, 1, {50, 50, 744, 454, 230, 77}},
+        {"fade, sixth", CloseAnimation::FadeOut, 6, {50, 50, 744, 454, 105, 17}},
+        {"fade, seventh", CloseAnimation::FadeOut, 7, {50, 50, 744, 454, 80, 1}},
+        {"fade, last", CloseAnimation::FadeOut, 10, {50, 50, 744, 454, 0, 1}},
+        {"up, last", CloseAnimation::CollapseUp, 10, {50, 50, 744, 4, 5, 10}},
+        {"down, last", CloseAnimation::CollapseDown, 10, {50, 500, 744, 4, 5, 10}},
+        {"left, last", CloseAnimation::CollapseLeft, 10, {50, 50, 4, 454, 5, 10}},
+        {"right, last", CloseAnimation::CollapseRight, 10, {790, 50, 4, 454, 5, 10}},
+        {"middle column, last", CloseAnimation::CollapseToMiddleColumn, 10, {420, 50, 4, 454, 5, 10}},
+        {"switch-off, seventh", CloseAnimation::TvSwitchOff, 7, {50, 204, 744, 139, 80, 13}},
+        {"switch-off, eighth", CloseAnimation::TvSwitchOff, 8, {50, 226, 744, 62, 255, 42}},
+        {"switch-off, ninth", CloseAnimation::TvSwitchOff, 9, {50, 248, 744, 11, 255, 41}},
+        // A height the system refuses: the window keeps the ninth frame for the last 40 ms.
+        {"switch-off, last", CloseAnimation::TvSwitchOff, 10, {50, 270, 744, -22, 255, 40}},
+    };
+    for (const CloseFrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AnimationFrame f = CloseFrames(c.style, kInstallerRect)[static_cast<std::size_t>(c.frame - 1)];
+        EXPECT_EQ(f.x, c.expected.x);
+        EXPECT_EQ(f.y, c.expected.y);
+        EXPECT_EQ(f.width, c.expected.width);
+        EXPECT_EQ(f.height, c.expected.height);
+        EXPECT_EQ(f.alpha, c.expected.alpha);
+        EXPECT_EQ(f.delay, c.expected.delay);
+    }
+}
+
+TEST(CloseFrames, SleepAsLongAsEachStyleSays) {
+    for (CloseAnimation style :
+         {CloseAnimation::ShrinkToCentre, CloseAnimation::CollapseToMiddleRow, CloseAnimation::CollapseUp,
+          CloseAnimation::CollapseDown, CloseAnimation::CollapseLeft, CloseAnimation::CollapseRight,
+          CloseAnimation::CollapseToMiddleColumn}) {
+        EXPECT_EQ(SumOfDelays(CloseFrames(style, kInstallerRect)), 145u) << ToInt(style);
+    }
+    EXPECT_EQ(SumOfDelays(CloseFrames(CloseAnimation::PulseFadeOut, kInstallerRect)), 190u);
+    EXPECT_EQ(SumOfDelays(CloseFrames(CloseAnimation::FadeOut, kInstallerRect)), 316u);
+    EXPECT_EQ(SumOfDelays(CloseFrames(CloseAnimation::TvSwitchOff, kInstallerRect)), 235u);
+}
+
+TEST(CloseAnimations, EveryStretchedStylePlaysItsTenFramesAndLeavesTheWindowAtTheLastOne) {
+    const int styles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    for (int style : styles) {
+        SCOPED_TRACE(style);
+        TestWindow window;
+        const RECT rect = window.Rect();
+        const ResourceCounts before;
+        composed = 0;
+        FrameRecorder recorder;
+        ASSERT_TRUE(PlayCloseStyle(window.get(), style, 1, ComposeTestPicture));
+
+        const FrameSchedule expected = CloseFrames(static_cast<CloseAnimation>(style), rect);
+        const auto frames = recorder.FramesOf(window.get());
+        ASSERT_EQ(frames.size(), 10u);
+        EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(frames[i].position.x, expected[i].x);
+            EXPECT_EQ(frames[i].position.y, expected[i].y);
+            EXPECT_EQ(frames[i].size.cx, expected[i].width);
+            EXPECT_EQ(frames[i].size.cy, expected[i].height);
+            EXPECT_EQ(frames[i].alpha, expected[i].alpha);
+            EXPECT_EQ(frames[i].sourceOrigin.x, 0);
+            EXPECT_EQ(frames[i].sourceOrigin.y, 0);
+            EXPECT_EQ(recorder.Sleeps()[i], expected[i].delay);
+        }
+        // The first frame is the whole picture squeezed into the frame.
+        const RecordedFrame& first = frames.front();
+        EXPECT_EQ(first.At(1, first.size.cy / 2), kLeftColour);
+        EXPECT_EQ(first.At(first.size.cx - 2, first.size.cy / 2), kRightColour);
+
+        // Nothing is restored: the window stays at the last frame the system took.
+        const AnimationFrame& shown = expected[style == ToInt(CloseAnimation::TvSwitchOff) ? 8 : 9];
+        const RECT after = window.Rect();
+        EXPECT_EQ(after.left, shown.x);
+        EXPECT_EQ(after.top, shown.y);
+        EXPECT_EQ(after.right - after.left, shown.width);
+        EXPECT_EQ(after.bottom - after.top, shown.height);
+        EXPECT_TRUE(window.ExStyle() & WS_EX_LAYERED);
+        EXPECT_EQ(composed, 1);
+        ExpectCountsBack(before);
+    }
+}
+
+TEST(CloseAnimations, TheSwitchOffReplacesTheBandByFaintWhiteWithANarrowingLineInItsLastFrames) {
+    TestWindow window;
+    FrameRecorder recorder;
+    CloseTvSwitchOff(window.get(), ComposeTestPicture);
+    const auto frames = recorder.FramesOf(window.get());
+    ASSERT_EQ(frames.size(), 10u);
+    // Frame 7 still shows the collapsing picture.
+    EXPECT_EQ(frames[6].At(1, 50), kLeftColour);
+    // Frame 8: the picture is gone; the line lies across the band's middle (y 31), the whole width.
+    const RecordedFrame& eighth = frames[7];
+    EXPECT_NE(eighth.At(1, 10), kLeftColour);
+    EXPECT_NE(eighth.At(1, 10), eighth.At(372, 34)) << "the line differs from the white around it";
+    // Frame 9: the line is half as wide (372 pixels from 186): left of it only the faint white.
+    const RecordedFrame& ninth = frames[8];
+    EXPECT_EQ(ninth.At(100, 8), ninth.At(100, 1));
+    EXPECT_NE(ninth.At(372, 8), ninth.At(100, 8));
+}
+
+TEST(CloseAnimations, TheFlipTurnsAwayOverTwentyFramesAtTheWindowsPlace) {
+    TestWindow window;
+    const RECT rect = window.Rect();
+    const ResourceCounts before;
+    FrameRecorder recorder;
+    ASSERT_TRUE(PlayCloseStyle(window.get(), ToInt(CloseAnimation::Flip3D), 1, ComposeTestPicture));
+    const auto frames = recorder.FramesOf(window.get());
+    ASSERT_EQ(frames.size(), 20u);
+    EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(20));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(frames[i].position.x, rect.left);
+        EXPECT_EQ(frames[i].position.y, rect.top);
+        EXPECT_EQ(frames[i].size.cx, 744);
+        EXPECT_EQ(frames[i].size.cy, 454);
+        EXPECT_EQ(recorder.Sleeps()[i], static_cast<DWORD>(20 - i));
+    }
+    // The last frame lies flat at 80 % size, its strips at constant alpha 75.
+    const RecordedFrame& last = frames.back();
+    EXPECT_EQ(last.At(74, 200), 0u);
+    EXPECT_NEAR(static_cast<int>(last.At(100, 200) >> 24), 75, 1);
+    ExpectCountsBack(before);
+}
+
+TEST(CloseAnimations, TheFlipPlaysNothingOnAWindowThatIsNoForm) {
+    TestWindow window({.form = false, .layered = false});
+    FrameRecorder recorder;
+    composed = 0;
+    EXPECT_TRUE(PlayCloseStyle(window.get(), ToInt(CloseAnimation::Flip3D), 0, ComposeTestPicture));
+    EXPECT_TRUE(recorder.Events().empty());
+    EXPECT_EQ(composed, 0);
+    EXPECT_FALSE(window.ExStyle() & WS_EX_LAYERED);
+}
+
+TEST(CloseAnimations, OtherStylesPlayNothing) {
+    TestWindow window;
+    FrameRecorder recorder;
+    composed = 0;
+    for (int style : {0, 12, -1}) EXPECT_FALSE(PlayCloseStyle(window.get(), style, 1, ComposeTestPicture)) << style;
+    EXPECT_TRUE(recorder.Events().empty());
+    EXPECT_EQ(composed, 0);
+}
+
+LRESULT CALLBACK GreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        RECT client{};
+        GetClientRect(window, &client);
+        FillRect(dc, &client, green);
+        DeleteObject(green);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(CloseAnimations, AWindowThatIsNoFormIsPhotographedAsItShows) {
+    ASSERT_TRUE(RegisterTestWindowClass("VeroAnimationGreen", GreenWindowProc));
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "VeroAnimationGreen", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                  120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    composed = 0;
+    const ResourceCounts before;
+    {
+        FrameRecorder recorder;
+        CloseCollapseUp(window, ComposeTestPicture);
+        const auto frames = recorder.FramesOf(window);
+        ASSERT_EQ(frames.size(), 10u);
+        EXPECT_EQ(frames.front().At(100, 50) & 0xFFFFFFu, 0x00FF00u);
+    }
+    EXPECT_EQ(composed, 0);
+    ExpectCountsBack(before);
+    DestroyWindow(window);
+}
+
+TEST(CloseAnimations, AWindowHiddenOrDestroyedBetweenFramesEndsTheCloseAtOnce) {
+    for (int style : {ToInt(CloseAnimation::CollapseToMiddleRow), ToInt(CloseAnimation::Flip3D)}) {
+        for (bool destroy : {false, true}) {
+            SCOPED_TRACE(style);
+            SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+            TestWindow window;
+            const ResourceCounts before;
+            FrameRecorder recorder;
+            recorder.afterSleep = [&](int sleeps) {
+                if (sleeps != 3) return;
+                if (destroy) {
+                    DestroyWindow(window.get());
+                } else {
+                    ShowWindow(window.get(), SW_HIDE);
+                }
+            };
+            PlayCloseStyle(window.get(), style, 1, ComposeTestPicture);
+            EXPECT_EQ(recorder.Pattern(window.get()), "FSFSFS");
+            ExpectCountsBack(before);
+        }
+    }
+}
+
+TEST(CloseAnimations, NothingPlaysOnAWindowThatIsNotShownOrPlaysAnAnimationAlready) {
+    TestWindow hidden({.visible = false});
+    FrameRecorder recorder;
+    composed = 0;
+    PlayCloseStyle(hidden.get(), ToInt(CloseAnimation::CollapseToMiddleRow), 1, ComposeTestPicture);
+    PlayCloseStyle(hidden.get(), ToInt(CloseAnimation::Flip3D), 1, ComposeTestPicture);
+    EXPECT_TRUE(recorder.Events().empty());
+
+    TestWindow window;
+    recorder.afterSleep = [&](int sleeps) {
+        if (sleeps != 2) return;
+        EXPECT_TRUE(AnimationRun::IsPlaying(window.get(), AnimationKind::Close));
+        PlayCloseStyle(window.get(), ToInt(CloseAnimation::FadeOut), 1, ComposeTestPicture);
+        PlayCloseStyle(window.get(), ToInt(CloseAnimation::Flip3D), 1, ComposeTestPicture);
+    };
+    PlayCloseStyle(window.get(), ToInt(CloseAnimation::CollapseToMiddleRow), 1, ComposeTestPicture);
+    EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
+    EXPECT_EQ(composed, 1);
+}
+
+}  // namespace
