@@ -232,6 +232,8 @@ TEST(InstallerStartWindow, TheWindowShowsTheInstallButtonAndTheMinimizeAndCloseB
     EXPECT_TRUE(Near(screen.At(onClose.x, onClose.y), closeOnBackground));
     EXPECT_FALSE(Near(picture.At(onClose.x, onClose.y), background.At(onClose.x, onClose.y)));
     DestroyWindow(window);
+}
+
 TEST(InstallerStartWindow, TheInstallersFormShowsWithTheFlipAndClosesCollapsingToItsMiddleRow) {
     FrameRecorder recorder;
     SkinForm form;
