@@ -1,6 +1,6 @@
 // The real installer program under Wine with the stand-in payloads, in a private world of
-// folders: the window waits for the user and its close request ends the program cleanly; an
-// installed mixer ends it by itself.
+// folders, driven as a user drives it: clicks posted to the window at the buttons' place and the
+// window's close request; an installed mixer ends it by itself.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -14,7 +14,10 @@
 
 namespace {
 
+// The install and finish buttons share one place: 253 x 62 at (246, 320) of the 744-pixel window.
+constexpr POINT kButtonCentre{246 + 126, 320 + 31};
 constexpr DWORD kStartTimeoutMs = 60000;
+constexpr DWORD kInstallTimeoutMs = 180000;
 constexpr DWORD kEndTimeoutMs = 60000;
 
 Text InstallerProgramPath() { return TestExeFolder() + "..\\..\\app\\VeroInstaller.exe"; }
@@ -73,10 +76,60 @@ protected:
     bool Ended(DWORD timeoutMs) {
         return PumpMessagesUntil([&] { return WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
     }
+    // A left click at the buttons' place, as the mouse delivers it.
+    static void ClickButton(HWND window) {
+        const LPARAM at = MAKELPARAM(kButtonCentre.x, kButtonCentre.y);
+        PostMessageA(window, WM_MOUSEMOVE, 0, at);
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageA(window, WM_LBUTTONUP, 0, at);
+    }
+
     InstallWorld world_;
     RuntimeProductKeys productKeys_;
     Handle process_;
 };
+
+TEST_F(InstallerProgram, InstallsTheCardAndOpensMixerPageAndPresetOnFinish) {
+    PresetAssociation presets(world_.Paths().MixerProgram());
+    Start("success-dev0008");
+    HWND window = WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Ended(2000)) << "the ready window waits for the user";
+
+    ClickButton(window);
+    ASSERT_TRUE(world_.WaitForLog("setup: exit=0", kInstallTimeoutMs)) << world_.Log();
+    EXPECT_TRUE(world_.WaitForLog("redist: command-line=", kEndTimeoutMs))
+        << "the runtime was not registered, so it is installed\n" << world_.Log();
+    EXPECT_NE(world_.Log().find(" /q"), Text::npos) << world_.Log();
+    EXPECT_TRUE(FileExists(world_.temp + ".ini"));
+
+    // The finish button shows once the result file has been read; the program stays open for it.
+    EXPECT_FALSE(Ended(5000));
+    ClickButton(window);
+    ASSERT_TRUE(world_.WaitForLog("mixer: opened", kEndTimeoutMs)) << world_.Log();
+    EXPECT_TRUE(Ended(kEndTimeoutMs)) << "the finish click ends the program";
+    EXPECT_TRUE(FileExists(AppDataFolder() + installer_text::kDriverSetupProgram)) << "setup programs stay";
+    EXPECT_TRUE(FileExists(world_.temp + ".ini")) << "the result file stays";
+    RemoveFile(AppDataFolder() + installer_text::kDriverSetupProgram);
+    RemoveFile(AppDataFolder() + installer_text::kRuntimeProgram);
+}
+
+TEST_F(InstallerProgram, AFailedSetupLeavesTheWindowOpenWithoutFinishAndClosesCleanly) {
+    Start("failure");
+    HWND window = WaitForWindow();
+    ASSERT_NE(window, nullptr);
+    ClickButton(window);
+    ASSERT_TRUE(world_.WaitForLog("setup: exit=1", kInstallTimeoutMs)) << world_.Log();
+    EXPECT_FALSE(Ended(5000)) << "a failure keeps the window with its text";
+    ClickButton(window);   // no finish button is there to take it
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Ended(kEndTimeoutMs)) << "the close request ends the program";
+    EXPECT_EQ(world_.Log().find("mixer: opened"), Text::npos);
+    EXPECT_FALSE(FileExists(world_.temp + ".ini")) << "the close removes the result file";
+    EXPECT_FALSE(FileExists(AppDataFolder() + installer_text::kDriverSetupProgram));
+    EXPECT_FALSE(FileExists(AppDataFolder() + installer_text::kRuntimeProgram));
+}
 
 TEST_F(InstallerProgram, ClosingTheReadyWindowRemovesTheWrittenPayloadsAndEnds) {
     Start("success");
