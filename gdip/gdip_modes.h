@@ -17,5 +17,13 @@ inline constexpr int kWrapTile = 0;                         // WrapModeTile
 inline constexpr int kUnitPixel = 2;                        // UnitPixel
 inline constexpr int kTrimmingEllipsisCharacter = 3;        // StringTrimmingEllipsisCharacter
 inline constexpr int kNoWrapFlag = 0x1000;                  // StringFormatFlagsNoWrap
+inline constexpr int kCombineIntersect = 1;                 // CombineModeIntersect
+inline constexpr int kPixelOffsetDefault = 0;               // PixelOffsetModeDefault
+inline constexpr int kPixelOffsetHighQuality = 2;           // PixelOffsetModeHighQuality
+inline constexpr int kHotkeyPrefixShow = 1;                 // HotkeyPrefixShow
+inline constexpr int kAlignNear = 0;                        // StringAlignmentNear
+inline constexpr int kAlignCentre = 1;                      // StringAlignmentCenter
+inline constexpr int kAlignFar = 2;                         // StringAlignmentFar
+inline constexpr int kFontStyleUnderline = 4;               // FontStyleUnderline
 
 }  // namespace gdip_mode

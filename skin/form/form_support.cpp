@@ -63,6 +63,13 @@ HDC GetClippedWindowDC(HWND window, HDC dc) noexcept {
 }
 
 LRESULT ForwardToControl(int controlId, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    // A control lives on its form window's thread; from another thread the call is carried there,
+    // and a window that is gone answers as no form does.
+    if (window != nullptr && IsWindow(window) && !IsWindowThread(window)) {
+        LRESULT answer = 1;
+        RunOnWindowThread(window, [&] { answer = ForwardToControl(controlId, window, message, wParam, lParam); });
+        return answer;
+    }
     FormRecord* record = formRegistry.Find(window);
     if (!record || controlId < 1) return 1;
     const Array1<MethodThunk>& handlers = record->Entries(ControlEntry::Message);

@@ -28,7 +28,7 @@ RECT ChildRectInParentClient(HWND child) noexcept;
 HDC GetClippedWindowDC(HWND window, HDC dc = nullptr) noexcept;
 
 // Delivers a window message to one windowless control of the form: calls the control's message
-// entry point directly on the calling thread with (window, message, wParam, lParam) and answers
+// entry point directly on the form window's thread (a call from another thread is carried there) with (window, message, wParam, lParam) and answers
 // the control's result (0 = consumed). Answers 1 without calling anything for a window that is no
 // form, a control id below 1, or a control without a message entry point.
 LRESULT ForwardToControl(int controlId, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

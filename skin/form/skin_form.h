@@ -248,6 +248,12 @@ public:
     int BackgroundLayout() const noexcept { return looks_.backgroundLayout; }
     int DockIndex() const noexcept { return dockIndex_; }
 
+    // ---- Keyboard focus ----
+    // Gives the focus to control id: WM_KILLFOCUS to the control that had it, WM_SETFOCUS to the
+    // new one (also when it had it already). 1, or 0 (nothing changed) for an id outside the
+    // control list, a control that cannot take the focus or one inside a disabled container.
+    int FocusControl(int id);
+
     // ---- Window commands ----
     // Closes later from the message loop, through the close query (a modal form by WM_NULL to
     // its modal loop, any other by SC_CLOSE).

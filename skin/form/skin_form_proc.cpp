@@ -362,8 +362,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case ToMessage(ControlMessage::FocusControl):
-        // Moving the focus between controls comes with the keyboard-focus operations.
-        return 0;
+        return FocusControl(static_cast<int>(wParam)) != 0 ? 1 : 0;
     case ToMessage(FormMessage::GetFormBackColor):
         return looks_.backgroundColour;
     case ToMessage(FormMessage::GetFormBackAlpha):

@@ -219,6 +219,32 @@ TEST(CallFormProc, FromAnotherThreadTheProcedureRunsOnTheWindowsThread) {
     EXPECT_EQ(answer.load(), -1);
 }
 
+TEST(ForwardToControl, FromAnotherThreadTheControlIsReachedOnTheWindowsThread) {
+    Windows windows;
+    HWND window = windows.Popup(0, 0, 10, 10, false);
+    RegisteredForm form(window);
+    AppendControl(form.Record(), RECT{0, 0, 5, 5});
+    FormProbe probe;
+    form.Record().Entries(ControlEntry::Message).Append(MakeMethodThunk(&probe, &ProbeThreadProc));
+
+    std::atomic<LRESULT> answer{0};
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        answer = ForwardToControl(1, window, WM_USER, 1, 2);
+        done = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
+    caller.join();
+    EXPECT_EQ(answer.load(), 31);
+    EXPECT_EQ(probe.thread, GetCurrentThreadId());
+
+    // A window that is gone answers as no form does.
+    DestroyWindow(window);
+    std::thread late([&] { answer = ForwardToControl(1, window, WM_USER, 1, 2); });
+    late.join();
+    EXPECT_EQ(answer.load(), 1);
+}
+
 TEST(MoveDockedWindows, DockedWindowsFollowTheFormsPlaceAndComingVisibility) {
     Windows windows;
     HWND window = windows.Popup(100, 100, 200, 100);

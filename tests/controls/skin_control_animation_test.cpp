@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "skin/controls/skin_control.h"
+#include "skin/render/surface.h"
+#include "tests/controls/control_test_helpers.h"
+#include "tests/controls/test_control.h"
+
+namespace {
+
+using namespace control_test;
+using surface_pixels::Near;
+
+void CALLBACK IgnoreTick(HWND, UINT, UINT_PTR, DWORD) {}
+
+int presents = 0;
+void CountPresent(HWND, int) {
+    ++presents;
+}
+
+// A control painted red in a shown form, with presents counted.
+class ControlFades : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(control.Create(f.window, {.left = 10, .top = 10, .width = 40, .height = 40}), 1);
+        control.Refresh();
+        presents = 0;
+        previous_ = SetControlPresentObserver(&CountPresent);
+    }
+    void TearDown() override { SetControlPresentObserver(previous_); }
+
+    Surface Snapshot(std::uint32_t colour) {
+        Surface snapshot(control.CreateSurfaceDC());
+        FillSurface(snapshot.get(), colour);
+        return snapshot;
+    }
+    HDC ControlSurface() { return f.Record().controls(1)->surface; }
+    // One tick of the control's animation timer, as the timer would deliver it.
+    void Tick() { control.OnAnimationTimer(nullptr, WM_TIMER, control.AnimationTimer(), 0); }
+
+    ShownForm f;
+    TestControl control{kRed};
+    ControlPresentObserver previous_ = nullptr;
+};
+
+// Red under blue blended at a constant alpha.
+std::uint32_t RedUnderBlue(int alpha) {
+    const std::uint32_t blue = static_cast<std::uint32_t>(255 * alpha / 255);
+    const std::uint32_t red = static_cast<std::uint32_t>(255 - 255 * alpha / 255);
+    return 0xFF000000u | red << 16 | blue;
+}
+
+}  // namespace
+
+TEST_F(ControlFades, AFadeWithTheDefaultsBlendsEightStepsAndCopiesTheNewLookAtTheEighthTick) {
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue)), 1);
+    EXPECT_NE(control.AnimationTimer(), 0u);
+    EXPECT_EQ(presents, 1);
+    ASSERT_EQ(control.Animations().size(), 1u);
+    EXPECT_TRUE(Near(PixelAt(ControlSurface(), 20, 20), RedUnderBlue(25), 3));
+    EXPECT_EQ(control.Animations()[0].alpha, 50);
+
+    // Ticks 1 to 7 blend at 50 ... 200 over what is there.
+    std::uint32_t expected = RedUnderBlue(25);
+    for (int tick = 1; tick <= 7; ++tick) {
+        SCOPED_TRACE(tick);
+        const int alpha = 25 + 25 * tick;
+        Tick();
+        const std::uint32_t blue = expected & 0xFF;
+        const std::uint32_t red = (expected >> 16) & 0xFF;
+        expected = 0xFF000000u | (red * (255 - alpha) / 255) << 16 | (blue + (255 - blue) * alpha / 255);
+        EXPECT_TRUE(Near(PixelAt(ControlSurface(), 20, 20), expected, 4));
+        EXPECT_NE(control.AnimationTimer(), 0u);
+        EXPECT_EQ(control.Animations()[0].finished, 0);
+    }
+    Tick();
+    EXPECT_EQ(PixelAt(ControlSurface(), 20, 20), kBlue);
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_TRUE(control.Animations().empty());
+    EXPECT_EQ(presents, 9);
+    EXPECT_EQ(PixelAt(f.Kept(), 30, 30), kBlue);
+}
+
+TEST_F(ControlFades, ARealTimerRunsTheFadeToItsEnd) {
+    const int surfaces = LiveSurfaceCount();
+    ASSERT_EQ(control.StartAnimation(Snapshot(kGreen), {.period = 10}), 1);
+    PumpMessagesUntil([&] { return control.AnimationTimer() == 0; }, 10000);
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_EQ(PixelAt(f.Kept(), 30, 30), kGreen);
+    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+}
+
+TEST_F(ControlFades, ASecondFadeWithTheSameKeyEndsTheFirstAndTakesItsRecord) {
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue)), 1);
+    ASSERT_EQ(control.StartAnimation(Snapshot(kGreen), {.startAlpha = 100, .key = 2}), 1);
+    ASSERT_EQ(control.Animations().size(), 2u);
+    // Same key as the first: the first is copied over at once and its record reused.
+    ASSERT_EQ(control.StartAnimation(Snapshot(kWhite), {.startAlpha = 0}), 1);
+    ASSERT_EQ(control.Animations().size(), 2u);
+    EXPECT_EQ(control.Animations()[0].key, 1);
+    EXPECT_EQ(control.Animations()[0].finished, 0);
+    EXPECT_EQ(control.FindAnimation(1), 1);
+    EXPECT_EQ(control.FindAnimation(2), 2);
+    EXPECT_EQ(control.FirstFinishedAnimation(), 0);
+    // The first fade's final copy is there; the new one's first step at alpha 0 changes nothing.
+    EXPECT_EQ(PixelAt(ControlSurface(), 20, 20), kBlue);
+
+    // A key's stop copies its look at once; the others run on.
+    control.StopAnimation(2);
+    EXPECT_EQ(control.Animations()[1].finished, 1);
+    EXPECT_EQ(PixelAt(ControlSurface(), 20, 20), kGreen);
+    EXPECT_EQ(control.FirstFinishedAnimation(), 2);
+    EXPECT_NE(control.AnimationTimer(), 0u);
+}
+
+TEST_F(ControlFades, AStartAlphaAbove200CopiesAtOnceAndFinishesTheRecord) {
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue), {.startAlpha = 210}), 1);
+    ASSERT_EQ(control.Animations().size(), 1u);
+    EXPECT_EQ(control.Animations()[0].finished, 1);
+    EXPECT_FALSE(control.Animations()[0].snapshot);
+    EXPECT_EQ(PixelAt(ControlSurface(), 20, 20), kBlue);
+    // The next tick finds every fade finished: the timer goes.
+    Tick();
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_TRUE(control.Animations().empty());
+}
+
+TEST_F(ControlFades, ACornerSizeClipsTheFadeToARoundedRectangle) {
+    struct Case {
+        int corner;
+        std::uint32_t atCorner;
+    };
+    const Case cases[] = {{0, kBlue}, {8, kRed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        control.Refresh();
+        ASSERT_EQ(control.StartAnimation(Snapshot(kBlue), {.cornerSize = c.corner, .startAlpha = 255}), 1);
+        EXPECT_EQ(PixelAt(ControlSurface(), 0, 0), c.atCorner);
+        EXPECT_EQ(PixelAt(ControlSurface(), 20, 20), kBlue);
+        EXPECT_EQ(PixelAt(ControlSurface(), 20, 0), kBlue);
+        control.StopAnimation();
+    }
+}
+
+TEST_F(ControlFades, StoppingWithoutFadesStopsAndPresentsNothing) {
+    control.StopAnimation();
+    EXPECT_EQ(presents, 0);
+    // Every running fade ends with its new look and the timer stops.
+    control.StartAnimation(Snapshot(kBlue));
+    control.StartAnimation(Snapshot(kGreen), {.key = 2, .x = 20, .width = 20});
+    presents = 0;
+    control.StopAnimation();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_TRUE(control.Animations().empty());
+    EXPECT_EQ(PixelAt(ControlSurface(), 5, 5), kBlue);
+    EXPECT_EQ(PixelAt(ControlSurface(), 30, 5), kGreen);
+}
+
+TEST_F(ControlFades, ATickThatFindsEveryFadeFinishedKillsTheTimerAndPresents) {
+    control.StartAnimation(Snapshot(kBlue));
+    const UINT_PTR timer = control.AnimationTimer();
+    control.StopAnimation(1);   // finished, still listed
+    presents = 0;
+    control.OnAnimationTimer(nullptr, WM_TIMER, timer, 0);
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_EQ(presents, 1);
+    EXPECT_FALSE(KillTimer(nullptr, timer));
+}
+
+TEST_F(ControlFades, ATickOfATimerTheControlNoLongerRunsKillsThatTimer) {
+    const UINT_PTR stray = SetTimer(nullptr, 0, 100000, &IgnoreTick);
+    ASSERT_NE(stray, 0u);
+    control.OnAnimationTimer(nullptr, WM_TIMER, stray, 0);
+    EXPECT_FALSE(KillTimer(nullptr, stray));
+    const UINT_PTR other = SetTimer(nullptr, 0, 100000, &IgnoreTick);
+    control.OnTimer(nullptr, WM_TIMER, other, 0);
+    EXPECT_FALSE(KillTimer(nullptr, other));
+    EXPECT_TRUE(control.ticks.empty());
+}
+
+TEST_F(ControlFades, ResizingTheFormsParentDuringAFadeEndsItAndRepaintsInFull) {
+    HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SkinForm form;
+    HWND window = form.Create({.owner = owner, .x = 300, .y = 40, .width = 100, .height = 100,
+                               .backgroundColour = 0xFFFFFF});
+    ASSERT_NE(window, nullptr);
+    form.Present();
+    TestControl owned(kRed);
+    ASSERT_EQ(owned.Create(window, {.width = 20, .height = 20}), 1);
+    owned.Refresh();
+    Surface snapshot(owned.CreateSurfaceDC());
+    FillSurface(snapshot.get(), kBlue);
+    ASSERT_EQ(owned.StartAnimation(std::move(snapshot)), 1);
+    MoveWindow(owner, 0, 0, 80, 50, FALSE);
+    owned.redraws.clear();
+    owned.OnAnimationTimer(nullptr, WM_TIMER, owned.AnimationTimer(), 0);
+    EXPECT_EQ(owned.AnimationTimer(), 0u);
+    EXPECT_TRUE(owned.Animations().empty());
+    EXPECT_EQ(owned.redraws, std::vector<RedrawMode>{RedrawMode::Full});
+    EXPECT_EQ(PixelAt(formRegistry.Find(window)->controls(1)->surface, 5, 5), kRed);
+    DestroyWindow(window);
+    DestroyWindow(owner);
+}
+
+TEST_F(ControlFades, AFadeOnAControlThatIsNotCreatedDoesNotStart) {
+    TestControl loose;
+    const int surfaces = LiveSurfaceCount();
+    Surface snapshot(CreateBitmapDC(4, 4));
+    EXPECT_EQ(loose.StartAnimation(std::move(snapshot)), 0);
+    EXPECT_TRUE(loose.Animations().empty());
+    EXPECT_EQ(loose.AnimationTimer(), 0u);
+    EXPECT_EQ(LiveSurfaceCount(), surfaces);
+}
+
+TEST_F(ControlFades, ClassTimersTickIntoTheClassUntilStopped) {
+    const UINT_PTR timer = control.StartTimer(10);
+    ASSERT_NE(timer, 0u);
+    PumpMessagesUntil([&] { return control.ticks.size() >= 2; }, 5000);
+    ASSERT_GE(control.ticks.size(), 2u);
+    EXPECT_EQ(control.ticks[0], timer);
+    control.StopTimer(timer);
+    EXPECT_FALSE(KillTimer(nullptr, timer));
+    const std::size_t ticks = control.ticks.size();
+    PumpFor(60);
+    EXPECT_EQ(control.ticks.size(), ticks);
+    // A control that is not registered starts none.
+    TestControl loose;
+    EXPECT_EQ(loose.StartTimer(10), 0u);
+}

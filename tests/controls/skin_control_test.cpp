@@ -1,0 +1,303 @@
+#include "skin/controls/skin_control.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skin/controls/control_rect_buffers.h"
+#include "skin/form/form_support.h"
+#include "tests/controls/control_test_helpers.h"
+#include "tests/controls/test_control.h"
+
+namespace {
+
+using namespace control_test;
+
+MethodThunk Entry(FormRecord& record, ControlEntry kind, int id) {
+    return record.Entries(kind)(id);
+}
+
+constexpr ControlEntry kAllEntries[] = {ControlEntry::Redraw, ControlEntry::EventLookup, ControlEntry::Message,
+                                        ControlEntry::Timer,  ControlEntry::AnimationTimer, ControlEntry::Hook,
+                                        ControlEntry::Filter};
+
+std::atomic<int> destroyedWith{0};
+std::int32_t __stdcall OnDestroyed(std::int32_t id) {
+    destroyedWith = id;
+    return 0;
+}
+
+}  // namespace
+
+TEST(SkinControl, CreationFillsTheRecordAndTheSevenEntryPoints) {
+    ShownForm f;
+    TestControl control;
+    const int id = control.Create(f.window, {.left = 10, .top = 20, .width = 30, .height = 40, .focusable = 1});
+    ASSERT_EQ(id, 1);
+    EXPECT_EQ(control.GetId(), 1);
+    EXPECT_EQ(control.GetHostWindow(), f.window);
+
+    FormRecord& record = f.Record();
+    ASSERT_EQ(record.controls.Size(), 1);
+    const ControlRecord& slot = *record.controls(1);
+    EXPECT_EQ(slot.free, 0);
+    EXPECT_EQ(slot.id, 1);
+    EXPECT_EQ(slot.type, ToInt(ControlType::Label));
+    EXPECT_EQ(slot.containerId, 0);
+    EXPECT_EQ(slot.focusable, 1);
+    EXPECT_EQ(slot.visible, 1);
+    EXPECT_EQ(slot.hiddenByOwnProperty, 0);
+    EXPECT_EQ(slot.control, &control);
+    EXPECT_EQ(slot.rect.left, 10);
+    EXPECT_EQ(slot.rect.top, 20);
+    EXPECT_EQ(slot.rect.right, 40);
+    EXPECT_EQ(slot.rect.bottom, 60);
+    EXPECT_EQ(control.IsFocusable(), 1);
+    EXPECT_EQ(control.SavedFormProc(), static_cast<CodeAddress>(ReadWindowProperty(f.window, kFormProcProperty)));
+
+    for (ControlEntry kind : kAllEntries) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ASSERT_EQ(record.Entries(kind).Size(), 1);
+        EXPECT_NE(Entry(record, kind, 1), 0u);
+    }
+    EXPECT_EQ(control.GetMessageThunk(), Entry(record, ControlEntry::Message, 1));
+    EXPECT_EQ(control.GetMessageFilter(), Entry(record, ControlEntry::Filter, 1));
+    EXPECT_EQ(control.GetTimerThunk(), Entry(record, ControlEntry::Timer, 1));
+    EXPECT_EQ(control.GetAnimationTimerThunk(), Entry(record, ControlEntry::AnimationTimer, 1));
+    EXPECT_EQ(control.GetHookThunk(), Entry(record, ControlEntry::Hook, 1));
+    EXPECT_EQ(control.GetRedrawThunk(), Entry(record, ControlEntry::Redraw, 1));
+    // The message entry reaches the control's handler.
+    EXPECT_EQ(ForwardToControl(1, f.window, ToMessage(ControlMessage::IsVisible), 0, 0), 1);
+}
+
+TEST(SkinControl, CreatingWithEverySizeOmittedGivesA100By60Control) {
+    ShownForm f;
+    TestControl control;
+    ASSERT_EQ(control.Create(f.window, {.left = 5, .top = 6}), 1);
+    const RECT r = f.Record().controls(1)->rect;
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.top, 6);
+    EXPECT_EQ(r.right, 105);
+    EXPECT_EQ(r.bottom, 66);
+    EXPECT_EQ(control.Width(), 100);
+    EXPECT_EQ(control.Height(), 60);
+    EXPECT_EQ(control.BackColor(), kNoBackground);
+}
+
+TEST(SkinControl, ACreatedControlIsCreatedOnceAndAWindowThatIsNoFormStoresNothing) {
+    ShownForm f;
+    TestControl control;
+    ASSERT_EQ(control.Create(f.window, {.left = 1}), 1);
+    EXPECT_EQ(control.Create(f.window, {.left = 50}), 1);
+    EXPECT_EQ(control.Left(), 1);
+    EXPECT_EQ(f.Record().controls.Size(), 1);
+
+    HWND plain = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    TestControl other;
+    EXPECT_EQ(other.Create(plain, {.caption = "x"}), 0);
+    // The base itself refuses too, and stores no setting.
+    EXPECT_EQ(other.SkinControl::Create(plain, ControlType::Label, {.caption = "x", .backgroundColour = 5}), 0);
+    EXPECT_EQ(other.GetId(), 0);
+    EXPECT_EQ(other.GetHostWindow(), nullptr);
+    EXPECT_EQ(other.GetCaption(), "");
+    EXPECT_EQ(other.BackColor(), 0);
+    DestroyWindow(plain);
+}
+
+TEST(SkinControl, IdsOfDestroyedControlsAreReusedAndTheListKeepsItsSlots) {
+    ShownForm f;
+    TestControl a, b, c, d;
+    ASSERT_EQ(a.Create(f.window), 1);
+    ASSERT_EQ(b.Create(f.window), 2);
+    ASSERT_EQ(c.Create(f.window), 3);
+    const MethodThunk oldMessage = b.GetMessageThunk();
+    b.Destroy();
+    EXPECT_EQ(b.GetId(), 0);
+    EXPECT_EQ(ForwardToControl(2, f.window, ToMessage(ControlMessage::IsVisible), 0, 0), 1);
+    EXPECT_TRUE(form_test::IsThunkReleased(oldMessage));
+    ASSERT_EQ(d.Create(f.window), 2);
+    EXPECT_EQ(f.Record().controls.Size(), 3);
+    for (const auto& list : f.Record().entryPoints) EXPECT_EQ(list.Size(), 3);
+    EXPECT_EQ(f.Record().controls(2)->control, &d);
+    // The destroyed object can be created again.
+    EXPECT_EQ(b.Create(f.window), 4);
+}
+
+TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
+    ShownForm f;
+    const form_test::LiveResources before;
+    auto control = std::make_unique<TestControl>();
+    control->SetDestroyedHandler(reinterpret_cast<CodeAddress>(&OnDestroyed));
+    ASSERT_EQ(control->Create(f.window, {.caption = "abc", .focusable = 1}), 1);
+    control->SetFont("宋体", 0x123456, 20);
+    control->Refresh();
+    EXPECT_NE(f.Record().controls(1)->surface, nullptr);
+    std::vector<MethodThunk> entries;
+    for (ControlEntry kind : kAllEntries) entries.push_back(Entry(f.Record(), kind, 1));
+
+    destroyedWith = 0;
+    control->Destroy();
+    EXPECT_EQ(destroyedWith, 1);
+    const ControlRecord& slot = *f.Record().controls(1);
+    EXPECT_EQ(slot.free, 1);
+    EXPECT_EQ(slot.id, 0);
+    EXPECT_EQ(slot.surface, nullptr);
+    EXPECT_EQ(slot.control, nullptr);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(form_test::IsThunkReleased(entries[i]));
+        EXPECT_EQ(Entry(f.Record(), kAllEntries[i], 1), 0u);
+    }
+    before.ExpectUnchanged();
+    // Back to a freshly initialised control, but the background colour is 0.
+    TestControl fresh;
+    EXPECT_EQ(control->GetId(), 0);
+    EXPECT_EQ(control->GetHostWindow(), nullptr);
+    EXPECT_EQ(control->GetCaption(), "");
+    EXPECT_EQ(control->GetFontSettings().face, fresh.GetFontSettings().face);
+    EXPECT_EQ(control->GetFontSettings().colour, 0);
+    EXPECT_EQ(control->GetFontSettings().size, 12);
+    EXPECT_EQ(control->BackColor(), 0);
+    EXPECT_EQ(control->IsFocusable(), 0);
+    // Operations on it answer 0 and change nothing.
+    EXPECT_EQ(control->Left(5), 0);
+    EXPECT_EQ(control->Visible(1), 0);
+    EXPECT_EQ(f.Record().controls(1)->free, 1);
+}
+
+TEST(SkinControl, CreatingAndDestroyingInOneSlotAgainAndAgainLeaksNothing) {
+    ShownForm f;
+    TestControl control;
+    const form_test::LiveResources before;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(control.Create(f.window, {.width = 10, .height = 10}), 1);
+        control.Refresh();
+        control.StartTimer(1000);
+        control.StartAnimation(Surface(control.CreateSurfaceDC()));
+        control.SetCursor(ToInt(CursorKind::Hand));
+        control.Destroy();
+    }
+    before.ExpectUnchanged();
+    EXPECT_EQ(f.Record().controls.Size(), 1);
+}
+
+TEST(SkinControl, AControlWhoseFormWindowIsDestroyedIsTornDownWithIt) {
+    const form_test::LiveResources before;
+    auto f = std::make_unique<ShownForm>();
+    TestControl outer, inner;
+    ASSERT_EQ(outer.Create(f->window, {.width = 80, .height = 80}), 1);
+    ASSERT_EQ(inner.Create(f->window, {.containerId = 1, .width = 20, .height = 20}), 2);
+    inner.StartTimer(1000);
+    Surface snapshot(outer.CreateSurfaceDC());
+    outer.StartAnimation(std::move(snapshot));
+    const MethodThunk innerMessage = inner.GetMessageThunk();
+    f.reset();
+    EXPECT_EQ(outer.GetId(), 0);
+    EXPECT_EQ(inner.GetId(), 0);
+    EXPECT_EQ(outer.AnimationTimer(), 0u);
+    EXPECT_TRUE(outer.Animations().empty());
+    EXPECT_TRUE(form_test::IsThunkReleased(innerMessage));
+    before.ExpectUnchanged();
+    // Afterwards an operation answers 0.
+    EXPECT_EQ(inner.Width(50), 0);
+    EXPECT_EQ(outer.StartTimer(10), 0u);
+}
+
+TEST(SkinControl, AContainerIdCountsOnlyWhenItNamesAControlInUse) {
+    ShownForm f;
+    TestControl a, b;
+    ASSERT_EQ(a.Create(f.window, {.left = 30, .top = 30}), 1);
+    struct Case {
+        std::int32_t containerId;
+        std::int32_t expected;
+        int formLeft;
+    };
+    // Table: a given container id, the container the control gets, and its form left for left 5.
+    const Case cases[] = {{1, 1, 35}, {0, 0, 5}, {-3, 0, 5}, {2, 0, 5}, {99, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.containerId);
+        TestControl control;
+        const int id = control.Create(f.window, {.containerId = c.containerId, .left = 5});
+        ASSERT_EQ(id, 2);   // slot 2 is free again after each case
+        EXPECT_EQ(control.ContainerId(), c.expected);
+        EXPECT_EQ(f.Record().controls(id)->containerId, c.expected);
+        EXPECT_EQ(f.Record().controls(id)->rect.left, c.formLeft);
+        control.Destroy();
+    }
+    // Destroying a control hands its slot to the next control; a freed slot is no container.
+    ASSERT_EQ(b.Create(f.window), 2);
+    b.Destroy();
+    TestControl child;
+    EXPECT_EQ(child.Create(f.window, {.containerId = 2}), 2);
+    EXPECT_EQ(child.ContainerId(), 0);
+}
+
+TEST(SkinControl, AChildTellsItsContainerAndIsDestroyedWithIt) {
+    ShownForm f;
+    TestControl container, child;
+    ASSERT_EQ(container.Create(f.window, {.left = 20, .top = 10, .width = 100, .height = 80}), 1);
+    ASSERT_EQ(child.Create(f.window, {.containerId = 1, .left = 5, .top = 6, .width = 10, .height = 10}), 2);
+    std::vector<std::int32_t> ids;
+    EXPECT_EQ(container.CopyChildIds(ids), 1);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(child.GetFormX(), 25);
+    EXPECT_EQ(child.GetFormY(), 16);
+
+    container.Destroy();
+    EXPECT_EQ(child.GetId(), 0);
+    EXPECT_EQ(f.Record().controls(2)->free, 1);
+}
+
+TEST(SkinControl, AControlCreatedHiddenOrInsideAHiddenContainerIsRegisteredHidden) {
+    ShownForm f;
+    TestControl hidden, container, child;
+    ASSERT_EQ(hidden.Create(f.window, {.visible = 0}), 1);
+    EXPECT_EQ(f.Record().controls(1)->hiddenByOwnProperty, 1);
+    EXPECT_EQ(f.Record().controls(1)->visible, 0);
+
+    ASSERT_EQ(container.Create(f.window, {.visible = 0}), 2);
+    ASSERT_EQ(child.Create(f.window, {.containerId = 2}), 3);
+    EXPECT_EQ(f.Record().controls(3)->visible, 0);
+    EXPECT_EQ(f.Record().controls(3)->hiddenByOwnProperty, 0);
+    EXPECT_EQ(child.Visible(), 0);
+    // It shows with its container.
+    container.Visible(1);
+    EXPECT_EQ(child.Visible(), 1);
+    EXPECT_EQ(f.Record().controls(3)->visible, 1);
+}
+
+TEST(SkinControl, FromIdPointsAVariableAtTheLiveControl) {
+    ShownForm f;
+    TestControl control;
+    ASSERT_EQ(control.Create(f.window), 1);
+    TestControl other;
+    SkinControl* variable = &other;
+    EXPECT_EQ(SkinControl::FromId(variable, f.window, 1), &other);
+    EXPECT_EQ(variable, &control);
+    SkinControl* untouched = &other;
+    EXPECT_EQ(SkinControl::FromId(untouched, nullptr, 1), nullptr);
+    EXPECT_EQ(untouched, &other);
+    EXPECT_EQ(SkinControl::Assign(untouched, nullptr), 0);
+    EXPECT_EQ(untouched, &other);
+    EXPECT_EQ(SkinControl::Assign(untouched, &control), 1);
+    EXPECT_EQ(untouched, &control);
+}
+
+TEST(SkinControl, TheSurfaceHasTheControlsSizeAndStartsTransparent) {
+    ShownForm f;
+    TestControl control;
+    ASSERT_EQ(control.Create(f.window, {.width = 7, .height = 5}), 1);
+    const Surface surface(control.CreateSurfaceDC());
+    const auto bits = surface_pixels::BitsOf(surface.get());
+    EXPECT_EQ(bits.width, 7);
+    EXPECT_EQ(bits.height, 5);
+    EXPECT_EQ(PixelAt(surface.get(), 3, 2), 0u);
+}
+
+TEST(ControlRectBuffers, AReplyIsReadOnlyFromTheReplyBuffer) {
+    const LPARAM address = PutRect(rectReplyBuffer, RECT{1, 2, 3, 4});
+    ASSERT_TRUE(ReadRectReply(address).has_value());
+    EXPECT_EQ(ReadRectReply(address)->bottom, 4);
+    EXPECT_FALSE(ReadRectReply(1).has_value());
+    EXPECT_FALSE(ReadRectReply(RectAddress(leftRectBuffer)).has_value());
+}
