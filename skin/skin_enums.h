@@ -138,6 +138,21 @@ enum class BackgroundLayerKind : int {
     Surface = 1,  // a caller's surface blended at the layer's rectangle
 };
 
+// The sizing zone of a point of a form (HitTestBorder, and the zone kept from a left press): the
+// edge or corner band it lies in.
+enum class BorderZone : int {
+    OverControl = -1,  // a control is under the mouse: never a sizing zone
+    None = 0,
+    Left = 1,
+    Top = 2,
+    Right = 3,
+    Bottom = 4,
+    TopLeft = 5,
+    TopRight = 6,
+    BottomRight = 7,
+    BottomLeft = 8,
+};
+
 template <typename E>
 constexpr int ToInt(E value) noexcept {
     return static_cast<int>(value);

@@ -244,8 +244,16 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request) {
 
     // Embedded forms lie on top of a layered form's picture: a layered window shows no children.
     if (record && ReadWindowProperty(window, kLayeredFormProperty) == 1) {
+        std::vector<HWND> drawn;
         for (HWND e : record->embeddedForms) {
             if (e == window || !IsWindowShown(e)) continue;
+            // Once only, and only a window still embedded here: a re-attached form is listed twice,
+            // and a handle the system gave to a new window must never be drawn.
+            if (std::find(drawn.begin(), drawn.end(), e) != drawn.end() ||
+                ReadWindowProperty(e, kEmbeddedFormProperty) != 1 ||
+                ReadWindowHandleProperty<HWND>(e, kHostWindowProperty) != window)
+                continue;
+            drawn.push_back(e);
             const RECT m = VisibleRectInParent(e);
             const RECT p = WindowRectRelativeTo(e, window);
             const RECT q = WindowRectInParent(e);

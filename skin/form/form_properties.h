@@ -20,6 +20,7 @@ inline constexpr const char* kHostWindowProperty = "Fc_Fjb";           // an emb
 inline constexpr const char* kFormProcProperty = "Fc_hProc";           // procedure for unhandled messages
 inline constexpr const char* kClassCursorProperty = "Ck_YGbzz";        // the class cursor at set-up
 inline constexpr const char* kNoticeHostProperty = "Hw_lbID";          // a window that wants form notices
+inline constexpr const char* kNoticeControlsProperty = "Hw_FuID";      // its controls hear of moves and sizes
 inline constexpr const char* kFirstShowDoneProperty = "Fc_Ckscxswc";   // 1 once the form was first shown
 inline constexpr const char* kShowPlayedProperty = "Ck_Txyzr";         // 1 once the show animation ran
 

@@ -11,6 +11,13 @@ void FormRecord::ClearLists() noexcept {
     embeddedForms.Clear();
 }
 
+ControlRecord* FormRecord::LiveControl(long id) noexcept {
+    if (id < 1 || id > controls.Size()) return nullptr;
+    ControlRecord* control = controls(id).get();
+    if (control == nullptr || control->free != 0 || control->id != id) return nullptr;
+    return control;
+}
+
 int FormRegistry::FindFreeFormRecord() const noexcept {
     for (long i = 1; i <= records_.Size(); ++i) {
         if (records_(i)->free != 0) return static_cast<int>(i);

@@ -71,6 +71,10 @@ struct FormRecord {
 
     // Empties every list (dropping what their elements own) without freeing any thunk.
     void ClearLists() noexcept;
+
+    // The slot of control `id` while the control exists (in use and still its own); null for an
+    // id outside the list and for a control that has gone.
+    ControlRecord* LiveControl(long id) noexcept;
 };
 
 class FormRegistry {

@@ -150,6 +150,11 @@ void RepaintChildWindows(HWND window, bool topLevelOnly) noexcept {
     });
 }
 
+std::int32_t HeldModifierKeys() noexcept {
+    return (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) | (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) |
+           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
 void ReleaseMouseControl(HWND window) noexcept {
     // Callers pass form windows; only the lower bound of the index is checked.
     if (FormRecord* record = formRegistry.Find(window)) record->mouseHolder = 0;

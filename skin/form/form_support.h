@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "skin/form/form_properties.h"
@@ -50,6 +51,9 @@ void NotifyEmbeddedForms(HWND window) noexcept;
 // Repaints the visible child windows recursively; with the flag, embedded forms at the first
 // level are left out.
 void RepaintChildWindows(HWND window, bool topLevelOnly = false) noexcept;
+
+// The modifier keys held at the time of handling, as user events get them: Ctrl 1 | Shift 2 | Alt 4.
+std::int32_t HeldModifierKeys() noexcept;
 
 // The form's control holding the mouse := none.
 void ReleaseMouseControl(HWND window) noexcept;

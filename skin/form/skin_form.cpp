@@ -385,6 +385,7 @@ void SkinForm::OnNcDestroy() {
     looks_.titleSnapshot.reset();
 
     SetWindowLongA(w, GWL_WNDPROC, static_cast<LONG>(ReadWindowProperty(w, kFormProcProperty)));
+    if (embedded_) LeaveHostList(w);
 
     const int index = formRegistry.IndexOfWindow(w);
     if (index > 0) formRegistry.Release(index);

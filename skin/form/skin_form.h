@@ -112,6 +112,25 @@ inline constexpr DWORD kFormStyleVisible = 0x920A0000;
 inline constexpr DWORD kFormStyleHidden = 0x820A0000;
 inline constexpr DWORD kFormStyleModal = 0x920A0040;
 
+// The arguments of SkinForm::AttachEmbeddedWindow after the window; each value is the default an
+// omitted argument takes (unlike an attached form, no alpha and no dragging by default).
+struct FormEmbedOptions {
+    HWND host = nullptr;               // the new parent of a pop-up; unused for a child window
+    Bytes backgroundImage{};           // copied; a sliced image also becomes the frame skin
+    int backgroundLayout = 0;          // kept also without an image
+    std::int32_t backgroundColour = kNoColour;
+    int backgroundAlpha = 0;
+    int movable = 0;
+    int resizable = 0;
+    const NineSliceImage* skin = nullptr;   // copied; its border width is the frame inset
+    int border = 0;
+    std::int32_t borderColour = 0;
+    int titleButtons = 0;              // TitleButton flags
+    int titleStrip = 0;
+    int borderOnEdge = 0;
+    int roundCorners = 0;
+};
+
 struct FormRecord;
 
 class SkinForm : public SkinElement {
@@ -134,6 +153,46 @@ public:
     // skin settings. Answers the window; 0, with nothing changed, when this form has a window
     // already, the window is a form or a notice host already, or it is no window.
     HWND AttachWindow(HWND window, const FormAttachOptions& options = {});
+    // Makes an existing child window, or a pop-up that becomes a child of the given host, a form
+    // living inside its top-level window: registered, marked, subclassed, never layered, listed in
+    // the top-level form's record and drawn into its picture. Answers the window; 0 when refused
+    // (a refused pop-up without host has lost its frame styles, nothing else changed).
+    HWND AttachEmbeddedWindow(HWND window, const FormEmbedOptions& options = {});
+
+    // ---- Mouse input (window procedure handlers; lParam holds the client position) ----
+    // The sizing zone of the point as a BorderZone value; OverControl while a control is hovered.
+    int HitTestBorder(HWND window, LPARAM lParam);
+    // A mouse move after a press on the background: drags the window or sizes it at the pressed
+    // edge, through the system's own move and size loops (the call returns when they end).
+    void BeginDragOrResize(HWND window, LPARAM lParam);
+    // The sizing cursor of the zone under the point on a resizable form that is not maximized.
+    void UpdateSizingCursor(HWND window, LPARAM lParam);
+    // Move, hover and leave notices to the controls under the mouse (or to the one holding it).
+    void UpdateHoveredControl(HWND window, LPARAM lParam);
+    void OnMouseWheel(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Button and double-click handlers: each answers 0 when the message was consumed.
+    int OnLeftButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int OnLeftButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int OnLeftDoubleClick(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int OnRightButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int OnRightButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    int OnRightDoubleClick(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A control's subroutine for a UserEvent number; 0 for a control that is gone or none.
+    CodeAddress GetControlEventSubroutine(int controlId, std::int32_t event);
+    // WM_SIZE and WM_MOVE: the Resized and Moved events with [window, low word, high word].
+    void OnSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnMove(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // ---- Keyboard focus (the form window holds the Win32 focus for its controls) ----
+    // Focuses a focusable, visible, enabled control; 1 when it took the focus, else 0.
+    int FocusControl(int controlId);
+    // The focused control id, 0 = none (a control that went away no longer counts).
+    int GetFocusedId();
+    int IsFocused(int controlId);
+    // Tab: the next focusable control by id, wrapping to the first.
+    void FocusNextControl();
+    // Shift+Tab: the previous one, wrapping to the last.
+    void FocusPreviousControl();
 
     // The window procedure of the form (reached through its entry point in the FormRecord).
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -247,12 +306,6 @@ public:
     CodeAddress SkinButtonHandler() const noexcept { return skinButton_; }
     int BackgroundLayout() const noexcept { return looks_.backgroundLayout; }
     int DockIndex() const noexcept { return dockIndex_; }
-
-    // ---- Keyboard focus ----
-    // Gives the focus to control id: WM_KILLFOCUS to the control that had it, WM_SETFOCUS to the
-    // new one (also when it had it already). 1, or 0 (nothing changed) for an id outside the
-    // control list, a control that cannot take the focus or one inside a disabled container.
-    int FocusControl(int id);
 
     // ---- Window commands ----
     // Closes later from the message loop, through the close query (a modal form by WM_NULL to
@@ -384,7 +437,24 @@ private:
     void OnCrossFadeTick(HWND window);
     void OnPositionChanging(HWND window, WINDOWPOS* pos);
     void OnPositionChanged(HWND window, const WINDOWPOS* pos);
-    void OnSizeMessage(HWND window);
+    void OnSizeMessage(HWND window, WPARAM wParam, LPARAM lParam);
+    // Input rows of the window procedure.
+    void OnMouseMoveMessage(HWND window, LPARAM lParam);
+    LRESULT OnLeftButtonDownMessage(HWND window, WPARAM wParam, LPARAM lParam);
+    LRESULT OnLeftButtonUpMessage(HWND window, WPARAM wParam, LPARAM lParam);
+    void OnCaptureLost(HWND window, HWND newCapture);
+    // Double clicks and right buttons: the hovered control first, then the event's subroutine.
+    int OnButtonEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::int32_t event);
+    // The control holding the mouse; one that has gone away is let go first (0).
+    int MouseHolder(FormRecord& record);
+    // The focused control to deliver to; a focus left on a control that is gone, hidden or
+    // disabled is given up first (0).
+    int FocusedControl(HWND window);
+    // Embedded forms: the host's part of the show, size and position handling.
+    void OnEmbeddedShow(HWND window);
+    bool RebuildsOnSizeChange() const;
+    // An embedded form's window leaves its top-level form's list.
+    void LeaveHostList(HWND window);
     void OnMinMaxInfo(MINMAXINFO* info);
 
     // Every field is 0 in a form without a window unless noted. The groups are reset whole when
@@ -422,6 +492,11 @@ private:
         int fullPaint = 0;
         int restoreRepaint = 0;
         int windowsReenabled = 0;
+        int previousHoveredId = 0;   // the control that last got a hover notice
+        int pressedZone = 0;         // BorderZone under the pointer at the last left press
+        int pressCapture = 0;        // the form holds the capture it took for that press
+        // Set only while the background is rebuilt for a size the window is about to take.
+        std::optional<SIZE> comingClientSize;
     };
     // How the form looks: frame, background, border, title and animations.
     struct Looks {
@@ -486,6 +561,11 @@ private:
     HCURSOR classCursor_ = nullptr;
 };
 
+// Strips a window's frame: WS_BORDER, both caption bits together, and the edge and modal-frame
+// extended styles, each mask only when all its bits are set; both words are always written.
+void RemoveFrameStyles(HWND window) noexcept;
+// A pop-up loses WS_POPUP and WS_CLIPCHILDREN; the window becomes a child of the parent.
+void MakeChildWindow(HWND window, HWND parent) noexcept;
 // The window's title through GetWindowTextA, else through WM_GETTEXT; empty when both fail.
 Text GetWindowTextAny(HWND window);
 

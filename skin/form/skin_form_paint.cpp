@@ -75,6 +75,11 @@ std::uint32_t AsColour(std::int32_t colour) {
 RECT SkinForm::PaintRect() const {
     RECT rect{};
     GetClientRect(window_, &rect);
+    // While the window is about to be sized, the client area it is going to have.
+    if (state_.comingClientSize) {
+        rect.right = state_.comingClientSize->cx;
+        rect.bottom = state_.comingClientSize->cy;
+    }
     // The size override (the element's spare pair) replaces the client size when both are set.
     const auto [overrideWidth, overrideHeight] = GetSparePair();
     if (overrideWidth != 0 && overrideHeight != 0) {

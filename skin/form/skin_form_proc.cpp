@@ -69,8 +69,17 @@ void SkinForm::OnPositionChanging(HWND window, WINDOWPOS* pos) {
     state_.height = pos->cy;
     if (sizeChanged && IsWindowShown(window)) {
         if (sizeChanging_ != 0) CallSubroutine(sizeChanging_, {SubroutineArgument(window), pos->cx, pos->cy});
-        // Embedded forms rebuild here only in a form host; they come with the embedding operations.
-        if (!embedded_) Redraw(0, 0);
+        if (RebuildsOnSizeChange()) {
+            // The window still has its old size here: the background is built for the coming one.
+            RECT windowRect{};
+            RECT client{};
+            GetWindowRect(window, &windowRect);
+            GetClientRect(window, &client);
+            state_.comingClientSize = SIZE{pos->cx - (windowRect.right - windowRect.left - client.right),
+                                     pos->cy - (windowRect.bottom - windowRect.top - client.bottom)};
+            Redraw(0, 0);
+            state_.comingClientSize.reset();
+        }
     } else if (positionChanging_ != 0) {
         CallSubroutine(positionChanging_, {SubroutineArgument(window), pos->x, pos->y});
     }
@@ -105,14 +114,16 @@ void SkinForm::OnPositionChanged(HWND window, const WINDOWPOS* pos) {
     bounds.width = pos->cx;
     bounds.height = pos->cy;
     SetBounds(bounds);
+    if (embedded_ && ReadWindowProperty(owner_, kNoticeHostProperty) > 0) state_.fullPaint = 1;
     MoveDockedWindows(window, 0);
     FollowDropShadow(window);
 }
 
-void SkinForm::OnSizeMessage(HWND window) {
+void SkinForm::OnSizeMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     // The title toolbar comes with its own operations.
     MeasureTitle();
     ApplyRoundRegion();
+    OnSize(window, WM_SIZE, wParam, lParam);
     if (ReadWindowProperty(window, kLayeredFormProperty) == 1) {
         if (IsWindowShown(window)) {
             state_.fullPaint = 1;
@@ -138,6 +149,15 @@ void SkinForm::OnSizeMessage(HWND window) {
             kept_.settingUp = 0;
             PostMessageA(window, WM_PAINT, 0, 0);
         }
+        return;
+    }
+    if (embedded_ && IsWindowVisible(window)) {
+        state_.fullPaint = 1;
+        if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1 &&
+            ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
+            SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
+            PostMessageA(owner_, WM_PAINT, 0, 0);
+        }
     }
 }
 
@@ -161,7 +181,8 @@ void SkinForm::OnMinMaxInfo(MINMAXINFO* info) {
 
 LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto toFocused = [&] {
-        if (state_.focusedId > 0) return ForwardToControl(state_.focusedId, window, message, wParam, lParam);
+        if (const int focused = FocusedControl(window))
+            return ForwardToControl(focused, window, message, wParam, lParam);
         return LRESULT{1};
     };
     switch (message) {
@@ -227,6 +248,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         } else {
             FollowDropShadow(window, false);
         }
+        if (embedded_) OnEmbeddedShow(window);
         break;
     case WM_WINDOWPOSCHANGING:
         OnPositionChanging(window, reinterpret_cast<WINDOWPOS*>(lParam));
@@ -235,17 +257,18 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         OnPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
         break;
     case WM_SIZE:
-        OnSizeMessage(window);
+        OnSizeMessage(window, wParam, lParam);
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0) {
-            if (state_.focusedId > 0) ForwardToControl(state_.focusedId, window, WM_KILLFOCUS, wParam, lParam);
+            if (const int focused = FocusedControl(window))
+                ForwardToControl(focused, window, WM_KILLFOCUS, wParam, lParam);
             if (CodeAddress lost = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::LostFocus)))
                 CallSubroutine(lost, {SubroutineArgument(window)});
         } else {
-            if (state_.focusedId > 0) {
+            if (const int focused = FocusedControl(window)) {
                 SetFocus(window);
-                ForwardToControl(state_.focusedId, window, WM_SETFOCUS, wParam, lParam);
+                ForwardToControl(focused, window, WM_SETFOCUS, wParam, lParam);
             }
             if (CodeAddress got = GetEventSubroutine(static_cast<std::int32_t>(UserEvent::GotFocus)))
                 CallSubroutine(got, {SubroutineArgument(window)});
@@ -291,7 +314,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         OnNcDestroy();
         break;
     case WM_MOVE:
-        // The form's Moved event comes with the mouse-input operations.
+        OnMove(window, message, wParam, lParam);
         if (embedded_ && owner_ != nullptr && ReadWindowProperty(owner_, kFirstShowDoneProperty) == 1) {
             if (ReadWindowProperty(owner_, kLayeredFormProperty) == 1) {
                 SendMessageA(owner_, ToMessage(ControlMessage::Refresh), 0, 0);
@@ -304,16 +327,36 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case WM_MOUSEMOVE:
-        if (!state_.mouseTracking) {
-            TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, window, 1};
-            TrackMouseEvent(&track);
-        }
-        // Hovered controls, sizing cursors and dragging come with the mouse-input operations.
+        OnMouseMoveMessage(window, lParam);
         break;
+    case WM_LBUTTONDOWN:
+        return OnLeftButtonDownMessage(window, wParam, lParam);
     case WM_LBUTTONUP:
-        if (kept_.storedProc != 0 && kept_.storedProc != static_cast<CodeAddress>(ReadWindowProperty(window, kFormProcProperty)))
-            WriteWindowProperty(window, kFormProcProperty, static_cast<std::intptr_t>(kept_.storedProc));
+        return OnLeftButtonUpMessage(window, wParam, lParam);
+    case WM_LBUTTONDBLCLK:
+        if (OnLeftDoubleClick(window, message, wParam, lParam) == 0) return 0;
+        break;
+    case WM_RBUTTONDOWN:
+        if (OnRightButtonDown(window, message, wParam, lParam) == 0) return 0;
+        break;
+    case WM_RBUTTONUP:
+        if (OnRightButtonUp(window, message, wParam, lParam) == 0) return 0;
+        break;
+    case WM_RBUTTONDBLCLK:
+        if (OnRightDoubleClick(window, message, wParam, lParam) == 0) return 0;
+        break;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(window, message, wParam, lParam);
+        break;
+    case WM_CANCELMODE:
         state_.backgroundPress = 0;
+        if (state_.pressCapture) {
+            state_.pressCapture = 0;
+            if (GetCapture() == window) ReleaseCapture();
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if (state_.pressCapture) OnCaptureLost(window, reinterpret_cast<HWND>(lParam));
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -322,12 +365,17 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
         const UserEvent event = down ? UserEvent::KeyDown : UserEvent::KeyUp;
         if (CodeAddress subroutine = GetEventSubroutine(static_cast<std::int32_t>(event))) {
-            const std::int32_t modifiers = (GetKeyState(VK_CONTROL) < 0 ? 1 : 0) |
-                                           (GetKeyState(VK_SHIFT) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-            if (CallSubroutine(subroutine, {SubroutineArgument(window), static_cast<std::int32_t>(wParam), modifiers}) == 0)
+            if (CallSubroutine(subroutine, {SubroutineArgument(window), static_cast<std::int32_t>(wParam),
+                                            HeldModifierKeys()}) == 0)
                 return 0;
         }
-        // Tab moves the focus once the keyboard-focus operations are part of the form.
+        if (!down && wParam == VK_TAB) {
+            if (GetKeyState(VK_SHIFT) < 0) {
+                FocusPreviousControl();
+            } else {
+                FocusNextControl();
+            }
+        }
         if (toFocused() == 0) return 0;
         break;
     }
@@ -345,18 +393,18 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         state_.mouseTracking = 0;
         state_.backgroundPress = 0;
         if (FormRecord* record = formRegistry.Find(window)) {
-            if (record->mouseHolder > 0) ForwardToControl(record->mouseHolder, window, message, wParam, lParam);
+            if (const int holder = MouseHolder(*record)) ForwardToControl(holder, window, message, wParam, lParam);
         }
         ReleaseMouseControl(window);
         OnMouseLeave(window, message, wParam, lParam);
         state_.hoveredId = 0;
-        // Leave events and hover updates of controls come with the mouse-input operations.
+        UpdateHoveredControl(window, lParam);
         break;
     case WM_EXITSIZEMOVE:
         state_.backgroundPress = 0;
         break;
     case WM_IME_CHAR:
-        if (state_.focusedId > 0) {
+        if (FocusedControl(window) > 0) {
             toFocused();
             return 1;
         }
@@ -368,7 +416,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case ToMessage(FormMessage::GetFormBackAlpha):
         return looks_.backgroundAlpha;
     case ToMessage(ControlMessage::GetFocusedId):
-        return state_.focusedId;
+        return GetFocusedId();
     case ToMessage(ControlMessage::Refresh):
         state_.fullPaint = 1;
         return 0;

@@ -105,6 +105,70 @@ void __stdcall SetBackgroundPictureEntry(SkinForm** cell, const Bytes* image) no
 HWND __stdcall AttachWindowEntry(SkinForm** cell, HWND window, const FormAttachOptions* options) noexcept {
     return options != nullptr ? (*cell)->AttachWindow(window, *options) : (*cell)->AttachWindow(window);
 }
+HWND __stdcall AttachEmbeddedWindowEntry(SkinForm** cell, HWND window, const FormEmbedOptions* options) noexcept {
+    return options != nullptr ? (*cell)->AttachEmbeddedWindow(window, *options) : (*cell)->AttachEmbeddedWindow(window);
+}
+std::int32_t __stdcall HitTestBorderEntry(SkinForm** cell, HWND window, LPARAM lParam) noexcept {
+    return (*cell)->HitTestBorder(window, lParam);
+}
+void __stdcall BeginDragOrResizeEntry(SkinForm** cell, HWND window, LPARAM lParam) noexcept {
+    (*cell)->BeginDragOrResize(window, lParam);
+}
+void __stdcall UpdateSizingCursorEntry(SkinForm** cell, HWND window, LPARAM lParam) noexcept {
+    (*cell)->UpdateSizingCursor(window, lParam);
+}
+void __stdcall UpdateHoveredControlEntry(SkinForm** cell, HWND window, LPARAM lParam) noexcept {
+    (*cell)->UpdateHoveredControl(window, lParam);
+}
+void __stdcall OnMouseWheelEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    (*cell)->OnMouseWheel(window, message, wParam, lParam);
+}
+std::int32_t __stdcall OnLeftButtonDownEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) noexcept {
+    return (*cell)->OnLeftButtonDown(window, message, wParam, lParam);
+}
+std::int32_t __stdcall OnLeftButtonUpEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) noexcept {
+    return (*cell)->OnLeftButtonUp(window, message, wParam, lParam);
+}
+CodeAddress __stdcall GetControlEventSubroutineEntry(SkinForm** cell, std::int32_t controlId,
+                                                     std::int32_t event) noexcept {
+    return (*cell)->GetControlEventSubroutine(controlId, event);
+}
+std::int32_t __stdcall OnLeftDoubleClickEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) noexcept {
+    return (*cell)->OnLeftDoubleClick(window, message, wParam, lParam);
+}
+std::int32_t __stdcall OnRightButtonDownEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) noexcept {
+    return (*cell)->OnRightButtonDown(window, message, wParam, lParam);
+}
+std::int32_t __stdcall OnRightButtonUpEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept {
+    return (*cell)->OnRightButtonUp(window, message, wParam, lParam);
+}
+std::int32_t __stdcall OnRightDoubleClickEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) noexcept {
+    return (*cell)->OnRightDoubleClick(window, message, wParam, lParam);
+}
+void __stdcall OnSizeEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    (*cell)->OnSize(window, message, wParam, lParam);
+}
+void __stdcall OnMoveEntry(SkinForm** cell, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    (*cell)->OnMove(window, message, wParam, lParam);
+}
+std::int32_t __stdcall FocusControlEntry(SkinForm** cell, std::int32_t controlId) noexcept {
+    return (*cell)->FocusControl(controlId);
+}
+std::int32_t __stdcall GetFocusedIdEntry(SkinForm** cell) noexcept {
+    return (*cell)->GetFocusedId();
+}
+std::int32_t __stdcall IsFocusedEntry(SkinForm** cell, std::int32_t controlId) noexcept {
+    return (*cell)->IsFocused(controlId);
+}
+void __stdcall FocusNextControlEntry(SkinForm** cell) noexcept {
+    (*cell)->FocusNextControl();
+}
 void __stdcall PlayShowAnimationEntry(SkinForm** cell, std::int32_t style, std::int32_t styleGiven) noexcept {
     (*cell)->PlayShowAnimation(Opt(style, styleGiven));
 }
@@ -283,6 +347,7 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[4] = EntryOf<&RunModalEntry>();
     table[5] = EntryOf<&OnCreateEntry>();
     table[6] = EntryOf<&AttachWindowEntry>();
+    table[7] = EntryOf<&AttachEmbeddedWindowEntry>();
     table[8] = EntryOf<&ControlAtPointEntry>();
     table[9] = EntryOf<&RedrawEntry>();
     table[10] = EntryOf<&PaintFrameEntry>();
@@ -292,7 +357,21 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[14] = EntryOf<&PaintFromSurfaceEntry>();
     table[15] = EntryOf<&PlayShowAnimationEntry>();
     table[16] = EntryOf<&PresentEntry>();
+    table[17] = EntryOf<&HitTestBorderEntry>();
+    table[18] = EntryOf<&BeginDragOrResizeEntry>();
+    table[19] = EntryOf<&UpdateSizingCursorEntry>();
     table[20] = EntryOf<&OnNcDestroyEntry>();
+    table[21] = EntryOf<&UpdateHoveredControlEntry>();
+    table[22] = EntryOf<&OnMouseWheelEntry>();
+    table[23] = EntryOf<&OnLeftButtonDownEntry>();
+    table[24] = EntryOf<&OnLeftButtonUpEntry>();
+    table[25] = EntryOf<&GetControlEventSubroutineEntry>();
+    table[26] = EntryOf<&OnLeftDoubleClickEntry>();
+    table[27] = EntryOf<&OnRightButtonDownEntry>();
+    table[28] = EntryOf<&OnRightButtonUpEntry>();
+    table[29] = EntryOf<&OnRightDoubleClickEntry>();
+    table[30] = EntryOf<&OnSizeEntry>();
+    table[31] = EntryOf<&OnMoveEntry>();
     table[32] = EntryOf<&SetSizeChangingEntry>();
     table[33] = EntryOf<&SetPositionChangingEntry>();
     table[34] = EntryOf<&SetTitleButtonHandlersEntry>();
@@ -317,6 +396,10 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     table[53] = EntryOf<&IntersectControlsEntry>();
     table[54] = EntryOf<&GetBackgroundDCEntry>();
     table[55] = EntryOf<&SetBackgroundImageEntry>();
+    table[56] = EntryOf<&FocusControlEntry>();
+    table[57] = EntryOf<&GetFocusedIdEntry>();
+    table[58] = EntryOf<&IsFocusedEntry>();
+    table[59] = EntryOf<&FocusNextControlEntry>();
     table[60] = EntryOf<&StartCrossFadeEntry>();
     table[61] = EntryOf<&StepCrossFadeEntry>();
     table[62] = EntryOf<&ComposeAndPaintEntry>();
@@ -366,11 +449,11 @@ void SkinForm::ForwardDefault(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (record == nullptr) return;
     if (std::find(forwardedMessages.begin(), forwardedMessages.end(), message) == forwardedMessages.end()) return;
     int target = 0;
-    if (record->mouseHolder > 0) {
-        target = record->mouseHolder;
-    } else if (state_.focusedId > 0) {
-        target = state_.focusedId;
-    } else if (state_.hoveredId > 0) {
+    if (const int holder = MouseHolder(*record)) {
+        target = holder;
+    } else if (const int focused = FocusedControl(window)) {
+        target = focused;
+    } else if (record->LiveControl(state_.hoveredId) != nullptr) {
         target = state_.hoveredId;
     }
     if (target > 0) ForwardToControl(target, window, message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "gdip/gdip_graphics.h"
 #include "gdip/gdip_image.h"
 #include "skin/controls/control_rect_buffers.h"
 #include "skin/controls/skin_control.h"
@@ -374,4 +375,58 @@ TEST(ControlGeometry, WorkerThreadsChangeAControlWhilePaintingAndPresentingStayO
     EXPECT_EQ(PixelAt(f.Kept(), control.Left() + 20, control.Top() + 15), kBlue);
     EXPECT_EQ(presentsOffThread.load(), 0);
     SetControlPresentObserver(previous);
+}
+
+TEST(ControlGeometry, AContainerHearsItsChildrenComeMoveResizeAndGo) {
+    ShownForm f;
+    TestControl box;
+    ASSERT_EQ(box.SkinControl::Create(f.window, ControlType::Container, {.left = 20, .top = 10, .width = 120, .height = 90}),
+              1);
+    box.recording = true;
+    TestControl child;
+    ASSERT_EQ(child.Create(f.window, {.containerId = 1, .left = 4, .top = 5, .width = 10, .height = 10}), 2);
+    child.Width(12);
+    child.Destroy();
+    box.recording = false;
+    // A child's life inside a Container, as the container's default handling hears it.
+    const UINT getRect = Msg(ControlMessage::GetRect);
+    const SequenceEntry kLife[] = {
+        {getRect, kCheckWParam, kDefault},                                 // the child's place at creation
+        {Msg(ControlMessage::ChildMoved), kCheckWParam, kDefault},         // registered inside a Container
+        {Msg(ControlMessage::ChildAdded), kCheckWParam, kDefault},
+        {Msg(ControlMessage::Present), kCheckWParam, kDefault},            // the child's new width
+        {Msg(ControlMessage::ChildRemoved), kCheckWParam, kDefault},
+        {Msg(ControlMessage::ChildDestroyed), kCheckWParam, kDefault},
+    };
+    SequenceRecorder defaults;
+    for (const SequenceRecorder::Seen& s : box.heard.Snapshot())
+        if (s.wParam == kDefault) defaults.Record(s.number, s.wParam, s.lParam);
+    EXPECT_SEQUENCE(defaults, kLife, "a child's life");
+    EXPECT_EQ(childRectBuffer.left, 4);
+    EXPECT_EQ(childRectBuffer.right, 14);
+}
+
+TEST(ControlGeometry, TheVisibleChildrenAreClippedOutOfAContainersPainting) {
+    ShownForm f;
+    TestControl box, shown, hidden;
+    ASSERT_EQ(box.Create(f.window, {.width = 100, .height = 100}), 1);
+    ASSERT_EQ(shown.Create(f.window, {.containerId = 1, .left = 10, .top = 10, .width = 20, .height = 20}), 2);
+    ASSERT_EQ(hidden.Create(f.window, {.containerId = 1, .left = 50, .top = 50, .width = 20, .height = 20, .visible = 0}), 3);
+    const Surface surface(CreateBitmapDC(100, 100));
+    box.ExcludeChildrenFromClip(surface.get());
+    const Brush brush(CreateSolidBrush(RGB(255, 0, 0)));
+    const RECT all{0, 0, 100, 100};
+    FillRect(surface.get(), &all, brush.get());
+    EXPECT_EQ(PixelAt(surface.get(), 15, 15) & 0xFFFFFF, 0u);
+    EXPECT_EQ(PixelAt(surface.get(), 55, 55) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(PixelAt(surface.get(), 5, 5) & 0xFFFFFF, 0xFF0000u);
+
+    const Surface other(CreateBitmapDC(100, 100));
+    GdipGraphics graphics;
+    ASSERT_TRUE(graphics.CreateFromHdc(other.get()));
+    box.ExcludeChildrenFromGraphicsClip(graphics);
+    graphics.Clear(0xFF00FF00);
+    graphics.Flush();
+    EXPECT_EQ(PixelAt(other.get(), 15, 15), 0u);
+    EXPECT_EQ(PixelAt(other.get(), 55, 55), kGreen);
 }

@@ -204,14 +204,14 @@ TEST_F(ControlMessages, FocusGoesThroughTheFormWhichTellsTheOldAndTheNewControl)
     EXPECT_FALSE(other.HasFocus());
 }
 
-TEST_F(ControlMessages, AControlInADisabledContainerCannotTakeTheFocusButADisabledOneOnTheFormCan) {
+TEST_F(ControlMessages, NeitherAControlInADisabledContainerNorADisabledOneOnTheFormTakesTheFocus) {
     TestControl inner;
     ASSERT_EQ(inner.Create(f.window, {.containerId = 1, .focusable = 1}), 2);
     control.Disabled(1);
     EXPECT_FALSE(inner.Focus());
     TestControl disabled;
     ASSERT_EQ(disabled.Create(f.window, {.focusable = 1, .disabled = 1}), 3);
-    EXPECT_TRUE(disabled.Focus());
+    EXPECT_FALSE(disabled.Focus());
 }
 
 TEST_F(ControlMessages, HidingOrDestroyingTheFocusedControlClearsTheFormsFocus) {
@@ -345,6 +345,21 @@ TEST_F(ControlMessages, TheCursorIsTheClassCursorOnlyWhileTheMouseIsOverTheContr
     EXPECT_EQ(control.Cursor(), LoadCursorA(nullptr, IDC_WAIT));
     control.Destroy();
     EXPECT_EQ(control.Cursor(), nullptr);
+}
+
+TEST_F(ControlMessages, TheHoveredControlTakesANewCursorAtOnce) {
+    auto classCursor = [&] {
+        return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(f.window, GCL_HCURSOR)));
+    };
+    EXPECT_FALSE(control.IsHovered());
+    f.form.SetHoveredId(1);
+    EXPECT_TRUE(control.IsHovered());
+    EXPECT_EQ(control.SetCursor(ToInt(CursorKind::IBeam)), 1);
+    EXPECT_EQ(classCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+    // Destroyed while hovered: the form's own cursor comes back.
+    control.Destroy();
+    EXPECT_NE(classCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+    f.form.SetHoveredId(0);
 }
 
 TEST_F(ControlMessages, AnUpdatePendingOnTheFormIsSeen) {

@@ -8,6 +8,7 @@
 #include "gdip/gdip_bitmap.h"
 #include "gdip/gdip_graphics.h"
 #include "gdip/gdip_image.h"
+#include "skin/form/text_measure.h"
 #include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
 #include "skin/render/surface.h"
@@ -246,6 +247,20 @@ TEST(SkinFacePainter, ACaptionTooWideForTheFacePushesTheIconToTheLeftEdge) {
     // A short caption: icon and caption centred together, well right of x + 3.
     EXPECT_EQ(Alpha(narrow.At(4, 15)), 0);
     EXPECT_EQ(narrow.At(60, 15) == kGreen || narrow.At(52, 15) == kGreen, true);
+}
+
+TEST(SkinFacePainter, AMultiLineFaceSetsTheIconCentredAboveTheCaption) {
+    const Bytes icon = SolidPng(16, 16, kGreen);
+    Canvas canvas(60, 60);
+    DrawSkinFace(canvas.graphics, {.width = 60, .height = 60, .caption = "确定", .icon = icon,
+                                   .kind = FaceKind::Colour, .multiLine = 1});
+    const int th = MeasureTextSize("确定", "宋体", 12, 0, 60, 60).height;
+    const int top = (60 - 16 - th - 4) / 2;
+    // left = (60 - 16) / 2 = 22.
+    EXPECT_EQ(canvas.At(22, top), kGreen);
+    EXPECT_EQ(canvas.At(37, top + 15), kGreen);
+    EXPECT_NE(canvas.At(20, top + 8), kGreen);
+    EXPECT_NE(canvas.At(39, top + 8), kGreen);
 }
 
 TEST(SkinFacePainter, TheClipIsWrittenBackWhenOmittedUsedWhenGivenAndClearedAfterwards) {

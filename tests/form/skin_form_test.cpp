@@ -19,6 +19,7 @@
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
+#include "tests/form/surface_pixels.h"
 #include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
 
@@ -530,6 +531,17 @@ TEST(SkinFormWindowProc, PositionChangingCallsTheSizeOrThePositionSubroutine) {
     SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&hidden));
     EXPECT_EQ(positionCalls.size(), 1u);
     EXPECT_EQ(sizeCalls.size(), 1u);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormWindowProc, AResizedFormRebuildsItsBackgroundForTheNewSize) {
+    SkinForm form;
+    HWND window = form.Create({.x = 50, .y = 50, .width = 200, .height = 100, .backgroundColour = 0x00FF00});
+    ASSERT_NE(window, nullptr);
+    PumpFor(200);
+    MoveWindow(window, 50, 50, 260, 140, TRUE);
+    PumpFor(200);
+    EXPECT_TRUE(surface_pixels::NearRgb(static_cast<std::uint32_t>(form.GetPixelAt(250, 130)), 0x00FF00));
     DestroyWindow(window);
 }
 
