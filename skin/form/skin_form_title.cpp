@@ -9,6 +9,7 @@
 #include "gdip/gdip_modes.h"
 #include "gdip/gdip_string_format.h"
 #include "skin/form/skin_form.h"
+#include "skin/form/title_band.h"
 #include "skin/form/text_measure.h"
 #include "skin/render/geometry.h"
 #include "skin/render/surface.h"
@@ -72,15 +73,17 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
         // Back to the background without a title, then the new one over it.
         HDC background = BackgroundSurface();
         g.CreateFromHdc(background);
-        const int captionWidth = looks_.captionRect.right - looks_.captionRect.left;
-        const int captionHeight = looks_.captionRect.bottom - looks_.captionRect.top;
-        g.SetClipRectI(looks_.captionRect.left, looks_.captionRect.top, captionWidth, captionHeight, 0);
+        const RECT layer = PaintRect();
+        const RECT band = TitleBandRect(looks_.captionRect, layer.right, layer.bottom);
+        const int bandWidth = band.right - band.left;
+        const int bandHeight = band.bottom - band.top;
+        g.SetClipRectI(band.left, band.top, bandWidth, bandHeight, 0);
         g.Clear(0);
         g.ResetClip();
         g.Flush(1);
         GdiFlush();
-        AlphaBlendRect(background, looks_.captionRect.left, looks_.captionRect.top, captionWidth, captionHeight,
-                       looks_.titleSnapshot.get(), 0, 0, captionWidth, captionHeight, 255);
+        AlphaBlendRect(background, band.left, band.top, bandWidth, bandHeight, looks_.titleSnapshot.get(), 0, 0,
+                       bandWidth, bandHeight, 255);
         GdiFlush();
         g.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     }
