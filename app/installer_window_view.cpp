@@ -2,6 +2,7 @@
 
 #include "platform/window_thread.h"
 #include "resources/embedded.h"
+#include "skin/controls/message_box_pool.h"
 
 namespace {
 
@@ -45,9 +46,8 @@ void InstallerWindowView::SetTimerPeriod(int milliseconds) {
     if (window_ != nullptr) WriteUnitProperty(*window_, UnitProperty::TimerPeriod, milliseconds);
 }
 
-void InstallerWindowView::ShowNotice(const Text&, const Text&, int, int) {
-    // The skinned message box is not part of the program yet: the flow goes on as if the user
-    // had answered the notice at once, so the window is still destroyed after it.
+void InstallerWindowView::ShowNotice(const Text& message, const Text& title, int style, int countdownSeconds) {
+    ShowMessageBox(Window(), {.message = message, .style = style, .title = title, .countdownSeconds = countdownSeconds});
 }
 
 void InstallerWindowView::SetWindowVisible(bool visible) {

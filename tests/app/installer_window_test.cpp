@@ -46,6 +46,26 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM context) {
     return TRUE;
 }
 
+// A visible window of the process whose title begins with the given text.
+struct TitleSearch {
+    DWORD process = 0;
+    Text titlePrefix;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTitledWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<TitleSearch*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    if (process == search->process && IsWindowVisible(window) && Text(title).rfind(search->titlePrefix, 0) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 class InstallerProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,7 +167,15 @@ TEST_F(InstallerProgram, AnInstalledMixerEndsTheProgramByItselfAfterRemovingStal
     ASSERT_TRUE(WriteFileBytes(installDir + installer_text::kMixerProgram, Bytes{'M', 'Z'}));
     ASSERT_TRUE(WriteFileBytes(world_.temp + ".ini", Bytes{'x'}));
     Start("success");
-    EXPECT_TRUE(Ended(kEndTimeoutMs)) << "no window waits for the user";
+    TitleSearch notice{GetProcessId(process_.get()), Text("温馨提示：【倒计时：")};
+    PumpMessagesUntil(
+        [&] {
+            EnumWindows(&FindTitledWindow, reinterpret_cast<LPARAM>(&notice));
+            return notice.found != nullptr || Ended(0);
+        },
+        kStartTimeoutMs);
+    EXPECT_NE(notice.found, nullptr) << "the notice shows its countdown in its title";
+    EXPECT_TRUE(Ended(kEndTimeoutMs)) << "the notice closes by itself and the program ends";
     EXPECT_FALSE(FileExists(world_.temp + ".ini")) << "the stale result file is removed";
     EXPECT_EQ(world_.Log().find("setup: "), Text::npos);
     RemoveFile(AppDataFolder() + installer_text::kDriverSetupProgram);
