@@ -225,3 +225,40 @@ TEST(SkinButton, CreateOnAWindowThatIsNoFormAnswersZeroAndStoresNothing) {
     EXPECT_EQ(button.GetHostWindow(), nullptr);
     DestroyWindow(plain);
 }
+
+// Mouse messages posted to the form window, as Windows posts them: a move to the press point, the
+// press, a move to the release point and the release.
+void PostPressAndRelease(HWND window, POINT down, POINT up) {
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(up.x, up.y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+    PumpFor(200);
+}
+
+TEST(SkinButton, AClickOnTheFormRaisesClickOnceADragOutOrADisabledButtonNothing) {
+    const POINT inside{246 + 120, 320 + 30};
+    const POINT outside{100, 100};
+    // Press point, release point, disabled, the Click events raised.
+    const struct {
+        POINT down, up;
+        int disabled;
+        std::vector<std::int32_t> clicks;
+    } cases[] = {
+        {inside, inside, 0, {1}},
+        {inside, {246 + 10, 320 + 50}, 0, {1}},
+        {inside, outside, 0, {}},
+        {inside, inside, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.up.x * 1000 + c.disabled);
+        InstallButton b;
+        b.button.SetClickHandler(reinterpret_cast<CodeAddress>(&OnClick));
+        b.button.Disabled(c.disabled);
+        clicked.clear();
+        PostPressAndRelease(b.f.window, c.down, c.up);
+        EXPECT_EQ(clicked, c.clicks);
+        PostMessageA(b.f.window, WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
+        PumpFor(50);
+    }
+}

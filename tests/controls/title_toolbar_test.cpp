@@ -363,3 +363,19 @@ TEST(TitleButtons, TheToolbarLeavesWithTheWindowWithoutPresentingItsPictureAgain
     EXPECT_EQ(f.Toolbar().GetId(), 0);
     EXPECT_EQ(button.GetId(), 0);
 }
+
+TEST(TitleButtons, AClickPostedToTheFormOnCloseRunsTheCloseQuery) {
+    InstallerForm f;
+    f.form.SetCloseQueryHandler(reinterpret_cast<CodeAddress>(&CloseQuery));
+    closeQueries.clear();
+    closeAnswer = 1;
+    const RECT bar = f.form.GetTitleBarRect();
+    const LPARAM overClose = MAKELPARAM(bar.left + 28 + 21, bar.top + 10);
+    PostMessageA(f.window, WM_MOUSEMOVE, 0, overClose);
+    PostMessageA(f.window, WM_LBUTTONDOWN, MK_LBUTTON, overClose);
+    PostMessageA(f.window, WM_LBUTTONUP, 0, overClose);
+    PumpMessagesUntil([&] { return !IsWindow(f.window); }, 3000);
+    ASSERT_EQ(closeQueries.size(), 1u);
+    EXPECT_EQ(closeQueries[0], f.window);
+    EXPECT_FALSE(IsWindow(f.window));
+}
