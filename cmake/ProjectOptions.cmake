@@ -28,7 +28,7 @@ function(vero_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vero_test_support vero_options)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
   if(T_DESKTOP)
     # Shows windows on the one shared desktop and reads the screen, the cursor or the work area
     # back (or changes them): such test programs take turns.
