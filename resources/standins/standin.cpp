@@ -1,5 +1,7 @@
 #include "resources/standins/standin.h"
 
+#include <winternl.h>
+
 #include <vector>
 
 namespace standin {
@@ -64,6 +66,56 @@ bool HasArgument(const std::string& word) {
         at = end;
     }
     return false;
+}
+
+namespace {
+
+using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+
+// The parent's creation time and command line; false when either cannot be read.
+bool ReadParent(unsigned long long& created, std::string& commandLine) {
+    const auto query = reinterpret_cast<QueryProcess>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    if (query == nullptr) return false;
+    PROCESS_BASIC_INFORMATION self{};
+    if (query(GetCurrentProcess(), ProcessBasicInformation, &self, sizeof self, nullptr) != 0) return false;
+    HANDLE parent = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
+                                static_cast<DWORD>(self.InheritedFromUniqueProcessId));
+    if (parent == nullptr) return false;
+    bool ok = false;
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    PROCESS_BASIC_INFORMATION info{};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (GetProcessTimes(parent, &creation, &exit, &kernel, &user) &&
+        query(parent, ProcessBasicInformation, &info, sizeof info, nullptr) == 0 &&
+        ReadProcessMemory(parent, info.PebBaseAddress, &peb, sizeof peb, nullptr) &&
+        ReadProcessMemory(parent, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+        std::vector<wchar_t> wide(parameters.CommandLine.Length / sizeof(wchar_t) + 1, L'\0');
+        if (ReadProcessMemory(parent, parameters.CommandLine.Buffer, wide.data(), parameters.CommandLine.Length,
+                              nullptr)) {
+            const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+            std::vector<char> narrow(size > 0 ? size : 1, '\0');
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow.data(), size, nullptr, nullptr);
+            commandLine = narrow.data();
+            created = (static_cast<unsigned long long>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
+            ok = true;
+        }
+    }
+    CloseHandle(parent);
+    return ok;
+}
+
+}  // namespace
+
+void LogParent(const char* who) {
+    unsigned long long created = 0;
+    std::string commandLine;
+    if (!ReadParent(created, commandLine)) {
+        Log(who, "parent=unknown");
+        return;
+    }
+    Log(who, "parent-created=" + std::to_string(created) + " parent-command-line=" + commandLine);
 }
 
 bool WriteWholeFile(const std::string& path, ByteView bytes) {

@@ -30,6 +30,11 @@ std::string CurrentFolder();
 // The temporary folder with a trailing backslash.
 std::string TempFolder();
 
+// Appends "<who>: parent-created=<creation time of the parent process, 100 ns units>
+// parent-command-line=<its command line>", so a test can see what started this program and put
+// programs started one after another in order. Logs "<who>: parent=unknown" when unreadable.
+void LogParent(const char* who);
+
 // Writes the whole file (created or truncated); true when every byte was written.
 bool WriteWholeFile(const std::string& path, ByteView bytes);
 bool WriteWholeFile(const std::string& path, const std::string& text);
