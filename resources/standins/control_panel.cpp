@@ -1,7 +1,7 @@
 // Stand-in for the system's sound control-panel applet "mmsys.cpl", for tests that put it on the
 // search path of the rundll32 that opens the playback-devices page (Wine has no such applet).
-// It records rundll32's command line and the command line of the program that started rundll32
-// (cmd, with the whole command it was given), then refuses to start, so rundll32 ends at once.
+// It records rundll32's command line and the cmd that started it (with the whole command cmd was
+// given), then refuses to start, so rundll32 ends at once.
 #include "resources/standins/standin.h"
 
 #include <cpl.h>
@@ -9,7 +9,7 @@
 extern "C" __declspec(dllexport) LONG APIENTRY CPlApplet(HWND, UINT message, LPARAM, LPARAM) {
     if (message != CPL_INIT) return 0;
     standin::Log("page", "opened command-line=" + std::string(GetCommandLineA()));
-    standin::LogParent("page");
+    standin::LogProcess("page");
     return 0;
 }
 

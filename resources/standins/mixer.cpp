@@ -5,6 +5,6 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     standin::Log("mixer", "opened command-line=" + std::string(GetCommandLineA()));
     standin::Log("mixer", "folder=" + standin::CurrentFolder());
-    standin::LogParent("mixer");
+    standin::LogProcess("mixer");
     return 0;
 }

@@ -30,10 +30,11 @@ std::string CurrentFolder();
 // The temporary folder with a trailing backslash.
 std::string TempFolder();
 
-// Appends "<who>: parent-created=<creation time of the parent process, 100 ns units>
-// parent-command-line=<its command line>", so a test can see what started this program and put
-// programs started one after another in order. Logs "<who>: parent=unknown" when unreadable.
-void LogParent(const char* who);
+// Appends "<who>: process pid=<this process> parent-pid=<its parent> starter-command-line=<command
+// line>", the command line being that of the cmd that started this program (directly or through
+// the shell) while it still runs, else the parent's, else "unknown"; so a test sees the whole
+// command cmd was given and can tie this program to the processes it saw being created.
+void LogProcess(const char* who);
 
 // Writes the whole file (created or truncated); true when every byte was written.
 bool WriteWholeFile(const std::string& path, ByteView bytes);
