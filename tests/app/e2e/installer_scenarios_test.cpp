@@ -45,6 +45,15 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
     return true;
 }
 
+// The bar's fill reaches past 80 (a column left of 80's end has the colour of one past it) but not
+// its right end.
+bool BarFilledPast80(const ScreenPicture& bar) {
+    const int y = kBarMiddleRow - kProgressBar.top;
+    const std::uint32_t fill = bar.At(kBarFilledFrom41 - kProgressBar.left, y);
+    return Near(bar.At(kBarFilledPast80 - kProgressBar.left, y), fill, 3) &&
+           !Near(bar.At(kBarEmptyAt98 - kProgressBar.left, y), fill, 12);
+}
+
 // Share (0..1) of a face image's opaque pixels that the screen picture shows unchanged.
 double FaceShown(const ScreenPicture& screen, ByteView face) {
     GdipBitmap bitmap;
@@ -99,22 +108,21 @@ public:
         while (GetQueuedCompletionStatus(port_.get(), &message, &key, &data, 0)) {
             if (message != JOB_OBJECT_MSG_NEW_PROCESS) continue;
             const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
-            created_.push_back({id, Handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id))});
+            created_.push_back({id, Handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id))});
         }
     }
     // Ids of the created processes that run the program of this file name, in creation order.
     std::vector<DWORD> OfProgram(const Text& fileName) const {
         std::vector<DWORD> ids;
-        for (const Created& c : created_) {
-            char path[MAX_PATH] = {};
-            DWORD size = MAX_PATH;
-            if (!c.process || !QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) continue;
-            const Text name(path, size);
-            if (name.size() >= fileName.size() &&
-                lstrcmpiA(name.c_str() + name.size() - fileName.size(), fileName.c_str()) == 0)
-                ids.push_back(c.id);
-        }
+        for (const Created& c : created_)
+            if (Runs(c, fileName)) ids.push_back(c.id);
         return ids;
+    }
+    // Every created process of that program has ended.
+    bool AllEnded(const Text& fileName) const {
+        for (const Created& c : created_)
+            if (Runs(c, fileName) && WaitForSingleObject(c.process.get(), 0) != WAIT_OBJECT_0) return false;
+        return true;
     }
 
 private:
@@ -122,6 +130,15 @@ private:
         DWORD id;
         Handle process;
     };
+    static bool Runs(const Created& c, const Text& fileName) {
+        char path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (!c.process || !QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) return false;
+        const Text name(path, size);
+        return name.size() >= fileName.size() &&
+               lstrcmpiA(name.c_str() + name.size() - fileName.size(), fileName.c_str()) == 0;
+    }
+
     Handle job_{CreateJobObjectA(nullptr, nullptr)};
     Handle port_{CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)};
     std::vector<Created> created_;
@@ -288,16 +305,7 @@ TEST_P(FailedInstall, ShowsItsTextWithTheBarAt98AndNoFinishButtonUntilClosed) {
     ASSERT_TRUE(LogShows("setup: exit=", kInstallTimeoutMs)) << world_.Log();
 
     // The bar at 98: filled past 80, still empty near its right end.
-    ASSERT_TRUE(WaitForScreen(
-        kProgressBar,
-        [](const ScreenPicture& bar) {
-            const int y = kBarMiddleRow - kProgressBar.top;
-            const std::uint32_t fill = bar.At(kBarFilledFrom41 - kProgressBar.left, y);
-            return Near(bar.At(kBarFilledPast80 - kProgressBar.left, y), fill, 3) &&
-                   !Near(bar.At(kBarEmptyAt98 - kProgressBar.left, y), fill, 12);
-        },
-        kEndTimeoutMs))
-        << "the bar stays at 98";
+    EXPECT_TRUE(WaitForScreen(kProgressBar, &BarFilledPast80, kEndTimeoutMs)) << "the bar stays at 98";
     // The label shows a text, and neither face is on screen.
     EXPECT_TRUE(WaitForScreen(
         kLabel, [&](const ScreenPicture& label) { return label.Differences(readyLabel_) > 200; }, kEndTimeoutMs));
@@ -369,6 +377,16 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
         break;
     case InstallStage::Installing:
         ASSERT_TRUE(LogShows("setup: scenario=slow", kInstallTimeoutMs)) << world_.Log();
+        // The runtime's setup has done its part and ended, so its file can be removed.
+        EXPECT_TRUE(LogShows("redist: registered=", kEndTimeoutMs)) << world_.Log();
+        EXPECT_TRUE(PumpMessagesUntil(
+            [&] {
+                creations_.Collect();
+                return creations_.AllEnded(installer_text::kRuntimeProgram);
+            },
+            kEndTimeoutMs));
+        EXPECT_TRUE(WaitForSteadyScreen(kProgressBar));
+        EXPECT_FALSE(BarFilledPast80(ReadWindowArea(kProgressBar))) << "the bar stands at 80 while the setup runs";
         break;
     case InstallStage::Succeeded:
         ASSERT_TRUE(LogShows("setup: exit=0", kInstallTimeoutMs)) << world_.Log();
@@ -384,8 +402,13 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
         PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Ended(kEndTimeoutMs)) << "the close ends the program";
     EXPECT_FALSE(IsWindow(window));
+    creations_.Collect();
     if (c.stage == InstallStage::Counting) {
         EXPECT_EQ(world_.Log().find("setup: "), Text::npos) << "closed before the setup started";
+    }
+    if (c.stage == InstallStage::Installing) {
+        EXPECT_FALSE(creations_.AllEnded(installer_text::kDriverSetupProgram)) << "the setup itself runs on";
+        EXPECT_EQ(world_.Log().find("setup: exit="), Text::npos);
     }
     EXPECT_EQ(world_.Log().find("mixer: opened"), Text::npos);
     // The running setup program's file cannot be removed while it runs.
