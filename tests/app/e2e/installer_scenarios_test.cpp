@@ -3,11 +3,11 @@
 // through the stand-ins' log, the files on disk and the screen at the window's place.
 //
 // The playback-devices page is seen through a stand-in sound applet "mmsys.cpl" put on the search
-// path of the programs the installer starts; it and the stand-in mixer record the command line of
-// the cmd that started them and when that cmd was created, so the order of the two cmd starts is
-// known even when the programs they start come up in another order.
+// path of the programs the installer starts; it records the command line of the cmd that started
+// it. The installer runs in a job that reports every process it and its children create, in order,
+// so the order of the finish step's two cmd starts is known even when the programs they start come
+// up in another order.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ public:
         while (GetQueuedCompletionStatus(port_.get(), &message, &key, &data, 0)) {
             if (message != JOB_OBJECT_MSG_NEW_PROCESS) continue;
             const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
-            created_.push_back({id, Handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id))});
+            created_.push_back({id, Handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id))});
         }
     }
     // Ids of the created processes that run the program of this file name, in creation order.
@@ -123,6 +123,14 @@ public:
         for (const Created& c : created_)
             if (Runs(c, fileName) && WaitForSingleObject(c.process.get(), 0) != WAIT_OBJECT_0) return false;
         return true;
+    }
+    // Ends every created process of that program that still runs.
+    void EndAll(const Text& fileName) const {
+        for (const Created& c : created_) {
+            if (!Runs(c, fileName) || WaitForSingleObject(c.process.get(), 0) == WAIT_OBJECT_0) continue;
+            TerminateProcess(c.process.get(), 1);
+            WaitForSingleObject(c.process.get(), kEndTimeoutMs);
+        }
     }
 
 private:
@@ -144,27 +152,12 @@ private:
     std::vector<Created> created_;
 };
 
-// Ends the driver setup stand-in a test left running (a close does not end it).
-void EndRunningDriverSetups() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (lstrcmpiA(entry.szExeFile, installer_text::kDriverSetupProgram) != 0) continue;
-        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-            TerminateProcess(process, 1);
-            WaitForSingleObject(process, kEndTimeoutMs);
-            CloseHandle(process);
-        }
-    }
-    CloseHandle(snapshot);
-}
-
 class InstallerScenario : public InstallerProgram {
 protected:
     void TearDown() override {
-        EndRunningDriverSetups();
+        // A close does not end a running driver setup; it goes before its file is removed.
+        creations_.Collect();
+        creations_.EndAll(installer_text::kDriverSetupProgram);
         InstallerProgram::TearDown();
     }
 
@@ -181,8 +174,7 @@ protected:
         HWND window = WaitForWindow();
         if (window == nullptr) return nullptr;
         // The show animation is over once the install face stays put.
-        WaitForSteadyScreen(kButton);
-        readyButton_ = ReadWindowArea(kButton);
+        EXPECT_TRUE(WaitForSteadyScreen(kButton));
         readyBar_ = ReadWindowArea(kBarLeftOfButton);
         readyLabel_ = ReadWindowArea(kLabel);
         return window;
@@ -206,15 +198,17 @@ protected:
         return WaitForScreen(area, [](const ScreenPicture&) { return true; }, kStartTimeoutMs);
     }
 
-    void ExpectInstallFilesRemoved() {
-        EXPECT_FALSE(FileExists(DriverSetupFile()));
+    // The four files a close removes; a driver setup that still runs keeps its program's file.
+    void ExpectInstallFilesRemoved(bool driverSetupRuns = false) {
+        if (!driverSetupRuns) {
+            EXPECT_FALSE(FileExists(DriverSetupFile()));
+        }
         EXPECT_FALSE(FileExists(RuntimeFile()));
         EXPECT_FALSE(FileExists(world_.temp + ".ini"));
         EXPECT_FALSE(FileExists(world_.temp + installer_text::kSetupHelperFile));
     }
 
     ProcessCreations creations_;
-    ScreenPicture readyButton_;
     ScreenPicture readyBar_;
     ScreenPicture readyLabel_;
 };
@@ -411,13 +405,7 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
         EXPECT_EQ(world_.Log().find("setup: exit="), Text::npos);
     }
     EXPECT_EQ(world_.Log().find("mixer: opened"), Text::npos);
-    // The running setup program's file cannot be removed while it runs.
-    if (c.stage != InstallStage::Installing) {
-        EXPECT_FALSE(FileExists(DriverSetupFile()));
-    }
-    EXPECT_FALSE(FileExists(RuntimeFile()));
-    EXPECT_FALSE(FileExists(world_.temp + ".ini"));
-    EXPECT_FALSE(FileExists(world_.temp + installer_text::kSetupHelperFile));
+    ExpectInstallFilesRemoved(/*driverSetupRuns=*/c.stage == InstallStage::Installing);
 }
 
 // Each stage between the install click and the finish, closed by the title bar's button and by a
