@@ -1,7 +1,8 @@
 #pragma once
-// Brushes: GdipBrush (the shared base, never made by itself), the solid and texture brushes,
-// and the two gradient brushes. A brush wrapper's handle is both the GDI+ brush and the
-// concrete kind's handle (solid fill, texture, line or path gradient).
+// Brushes: GdipBrush (the shared base, and the wrapper for a brush of any kind that GDI+ hands
+// back, as from a pen's fill or a clone), the solid and texture brushes, and the two gradient
+// brushes. A concrete wrapper's handle is both the GDI+ brush and that kind's handle (solid fill,
+// texture, line or path gradient), so a brush of unknown kind goes only into a GdipBrush.
 
 #include <vector>
 
@@ -13,17 +14,6 @@ class GdipPath;
 
 class GdipBrush : public GdipObject {
 public:
-    ~GdipBrush() override { Delete(); }
-
-    bool Delete();
-    // The copy goes to the target, also after a failure (then null); a brush it held is kept.
-    bool Clone(GdipBrush& target) const;
-    // GDI+ brush type; 0 when the call fails.
-    int GetType() const;
-
-    Gdiplus::GpBrush* BrushHandle() const noexcept { return Typed<Gdiplus::GpBrush>(); }
-
-protected:
     GdipBrush() = default;
     GdipBrush(GdipBrush&& other) noexcept { TakeFrom(other); }
     GdipBrush& operator=(GdipBrush&& other) noexcept {
@@ -33,6 +23,16 @@ protected:
         }
         return *this;
     }
+    ~GdipBrush() override { Delete(); }
+
+    bool Delete();
+    // The copy goes to the target (a GdipBrush, or a wrapper of the source's own kind), also
+    // after a failure (then null); a brush it held is kept.
+    bool Clone(GdipBrush& target) const;
+    // GDI+ brush type; 0 when the call fails.
+    int GetType() const;
+
+    Gdiplus::GpBrush* BrushHandle() const noexcept { return Typed<Gdiplus::GpBrush>(); }
 };
 
 class GdipSolidBrush : public GdipBrush {

@@ -80,10 +80,10 @@ bool GdipGraphics::SetCompositingMode(int mode) { return GDIP_CALL(GdipSetCompos
 
 bool GdipGraphics::GetRenderingOrigin(int& x, int& y) const {
     INT ox = 0, oy = 0;
-    const int status = GDIP_CALL(GdipGetRenderingOrigin, Handle(), &ox, &oy);
+    if (GDIP_CALL(GdipGetRenderingOrigin, Handle(), &ox, &oy) != kGdipOk) return false;
     x = ox;
     y = oy;
-    return status == kGdipOk;
+    return true;
 }
 
 bool GdipGraphics::SetRenderingOrigin(int x, int y) { return GDIP_CALL(GdipSetRenderingOrigin, Handle(), x, y) == kGdipOk; }

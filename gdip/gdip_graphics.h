@@ -36,6 +36,7 @@ public:
     bool ReleaseDc(HDC dc);
     int GetCompositingMode() const;
     bool SetCompositingMode(int mode);
+    // Leaves x and y as they were when the call fails.
     bool GetRenderingOrigin(int& x, int& y) const;
     bool SetRenderingOrigin(int x, int y);
     int GetCompositingQuality() const;
@@ -218,8 +219,4 @@ public:
 private:
     // Made on the first opacity drawing and released with the wrapper.
     GdipImageAttributes opacityAttributes_;
-
-private:
-    // Image attributes used only by the image half when drawing with an opacity.
-    Gdiplus::GpImageAttributes* imageAttributes_ = nullptr;
 };

@@ -50,8 +50,13 @@ public:
     std::uint32_t GetColor() const;
     bool SetColor(std::uint32_t argb);
     bool SetBrushFill(const GdipObject& brush);
-    // The target takes the new brush GDI+ hands back (a brush it held is kept).
+    // The target takes the new brush GDI+ hands back (a brush it held is kept). Its kind is
+    // whatever the pen fills with, so only a GdipBrush takes it: a texture must not land in a
+    // solid brush's wrapper.
     bool GetBrushFill(GdipBrush& target) const;
+    template <class Brush>
+        requires(!std::is_same_v<Brush, GdipBrush>)
+    bool GetBrushFill(Brush& target) const = delete;
     int GetFillType() const;
     bool SetDashStyle(int style);
     int GetDashStyle() const;

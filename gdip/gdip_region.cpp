@@ -94,7 +94,7 @@ namespace {
 bool Answer(int status, const BOOL& result) { return status == kGdipOk && result != FALSE; }
 }  // namespace
 
-bool GdipRegion::IsEmpty(const GdipObject* graphics) const {
+bool GdipRegion::IsEmptyRegion(const GdipObject* graphics) const {
     BOOL result = FALSE;
     return Answer(GDIP_CALL(GdipIsEmptyRegion, Handle(), NativeOf<GpGraphics>(graphics), &result), result);
 }

@@ -40,7 +40,8 @@ public:
     Bytes GetData(int size, UINT* written = nullptr) const;
     // A new GDI region the caller deletes; null when the call fails.
     HRGN GetHRgn(const GdipObject* graphics) const;
-    bool IsEmpty(const GdipObject* graphics) const;
+    // GDI+'s test of the region's area (IsEmpty() is the wrapper's own: no region held).
+    bool IsEmptyRegion(const GdipObject* graphics) const;
     bool IsInfinite(const GdipObject* graphics) const;
     bool IsEqual(const GdipRegion& other, const GdipObject* graphics) const;
     bool IsVisiblePoint(const PointF& point, const GdipObject* graphics = nullptr) const;
@@ -53,7 +54,5 @@ public:
     int GetScans(const GdipMatrix* matrix, std::vector<RectF>& rects) const;
     int GetScansI(const GdipMatrix* matrix, std::vector<RectI>& rects) const;
 
-    // IsEmpty() with no argument stays the wrapper's own test: no region held.
-    using GdipObject::IsEmpty;
     Gdiplus::GpRegion* Handle() const noexcept { return Typed<Gdiplus::GpRegion>(); }
 };

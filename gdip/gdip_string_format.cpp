@@ -31,6 +31,13 @@ bool GdipStringFormat::CreateGenericTypographic() {
     return status == kGdipOk;
 }
 
+bool GdipStringFormat::CreateGenericTypographicCopy() {
+    GDIP_ASSERT_EMPTY_BEFORE_CREATE();
+    GdipStringFormat generic;
+    if (!generic.CreateGenericTypographic()) return false;
+    return generic.Clone(*this);
+}
+
 bool GdipStringFormat::Clone(GdipStringFormat& target) const {
     Gdiplus::GpStringFormat* out = nullptr;
     const int status = GDIP_CALL(GdipCloneStringFormat, Handle(), &out);

@@ -21,7 +21,11 @@ public:
     bool Delete();
     bool Create(int flags = 0, int language = 0);
     bool CreateGenericDefault();
+    // GDI+'s generic typographic format itself: one object shared by the whole process.
     bool CreateGenericTypographic();
+    // A format of its own with the generic typographic format's settings, for changing: changed
+    // in place, the shared one would change every later text that uses it.
+    bool CreateGenericTypographicCopy();
     bool Clone(GdipStringFormat& target) const;
     bool SetFlags(int flags);
     int GetFlags() const;

@@ -32,14 +32,32 @@ Bytes ReadFileBytes(const Text& path) {
     return bytes;
 }
 
+namespace {
+
+// Deletes the file a failed write leaves part-written, through the handle still held (so no other
+// file put at the path meanwhile is taken), else by its path once closed.
+void DiscardPartialFile(FileHandle& file, const Text& path) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    const bool marked = SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+    file.reset();
+    if (!marked) DeleteFileA(path.c_str());
+}
+
+}  // namespace
+
 bool WriteFileBytes(const Text& path, ByteView bytes) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
     if (!file) return false;
     std::size_t total = 0;
     while (total < bytes.size()) {
         DWORD done = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1u << 20));
-        if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) return false;
+        if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) {
+            DiscardPartialFile(file, path);
+            return false;
+        }
         total += done;
     }
     return true;

@@ -8,13 +8,33 @@
 #include "platform/fatal_error.h"
 #include "platform/window_thread.h"
 
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
+
 namespace {
+
 ExitRoutine exitRoutine = nullptr;
+
+// Libraries loaded by name, also by system libraries, come from the system folder only: an
+// installer usually starts from a downloads folder, where a planted DLL must never load.
+// SetDefaultDllDirectories is bound by name: older systems without it keep SetDllDirectoryA(""),
+// which at least takes the current folder out of the search.
+void LimitDllSearchToSystemFolder() {
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
+        if (auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+                reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories"))))
+            setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    SetDllDirectoryA("");
 }
 
+}  // namespace
+
 void RuntimeInit() {
+    LimitDllSearchToSystemFolder();
     InstallAllocationFailureHandler();
-    SetDllDirectoryA("");
     OleInitialize(nullptr);
 
     // Wide calls: in code page 936 a backslash byte can be the second half of a character.
@@ -36,4 +56,9 @@ void RunExitRoutine() {
         exitRoutine = nullptr;
         routine();
     }
+}
+
+void EndProgram(UINT result) {
+    RunExitRoutine();
+    ExitProcess(result);
 }

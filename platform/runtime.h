@@ -1,12 +1,20 @@
 #pragma once
 // Start and end of the process as the runtime runs them.
 
-// Process set-up before any of the program's own code: allocation failures made fatal, the
-// current folder taken out of the DLL search path, OLE initialised, the program's folder made
-// current, and the main thread's cross-thread call helper created.
+#include <windows.h>
+
+// Process set-up before any of the program's own code: libraries loaded by name searched for in
+// the system folder only (never the program's or the current folder), allocation failures made
+// fatal, OLE initialised, the program's folder made current, and the main thread's cross-thread
+// call helper created.
 void RuntimeInit();
 
 // The one routine the runtime calls at program end (after the message loop has returned).
 using ExitRoutine = void (*)();
 void SetExitRoutine(ExitRoutine routine) noexcept;
 void RunExitRoutine();   // runs it at most once
+
+// Program end: runs the exit routine, then ends the process with `result`. Workers and the
+// refresh thread may still be running, so no static destructor may run under them: the process
+// ends here instead of returning through the C++ runtime.
+[[noreturn]] void EndProgram(UINT result);

@@ -1,12 +1,18 @@
 #pragma once
 // Functions of libraries outside the import table (gdiplus.dll, msimg32.dll) are bound by library
-// and export name on their first call and kept. The library is loaded from the system folder
-// only, so a DLL planted beside the program is never picked up. A function that cannot be bound
-// ends the program through the fatal error box.
+// and export name on their first call and kept. The library is named by its full path in the
+// system folder, so neither a DLL planted beside the program nor a module of the same bare name
+// loaded from elsewhere is ever picked up. A function that cannot be bound ends the program
+// through the fatal error box.
 
 #include <windows.h>
 
 #include <atomic>
+
+// The system folder's own module of that name, by its full path (loaded when it is not yet);
+// null when it cannot be had, also when all the loader offers is a module of the same bare name
+// from another folder.
+HMODULE LoadSystemLibrary(const char* library);
 
 FARPROC BindSystemFunction(const char* library, const char* name);
 

@@ -5,23 +5,44 @@
 #include <string>
 #include <vector>
 
+// Path tests are made on the wide form: in code page 936 the byte of a backslash can be the
+// second half of a character ("乗" is 0x81 0x5C).
 namespace {
-Text WithTrailingBackslash(Text folder) {
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder;
+
+std::wstring ToWide(const Text& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
 }
+
+Text FromWide(const wchar_t* wide, std::size_t length) {
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    Text text(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+
+Text FolderWithBackslash(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    return FromWide(folder.data(), folder.size());
+}
+
 }  // namespace
 
+Text WithTrailingBackslash(const Text& folder) { return FolderWithBackslash(ToWide(folder)); }
+
 Text GetSpecialFolderPath(int folder) {
-    char buffer[MAX_PATH + 1] = {};
+    wchar_t buffer[MAX_PATH + 1] = {};
     switch (folder) {
     case kAppDataFolder:
-        if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
-        return WithTrailingBackslash(buffer);
+        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
+        return FolderWithBackslash(std::wstring(buffer));
     case kTempFolder: {
-        const DWORD length = GetTempPathA(MAX_PATH + 1, buffer);
+        const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
         if (length == 0 || length > MAX_PATH) return {};
-        return WithTrailingBackslash(Text(buffer, length));
+        return FolderWithBackslash(std::wstring(buffer, length));
     }
     default:
         return {};
@@ -30,29 +51,24 @@ Text GetSpecialFolderPath(int folder) {
 
 Text EnvironmentVariable(const Text& name) {
     // Through the wide call: the ANSI one miscounts double-byte values on some systems.
-    const int nameLength = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
-    if (nameLength <= 0) return {};
-    std::wstring wideName(static_cast<std::size_t>(nameLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wideName.data(), nameLength);
+    const std::wstring wideName = ToWide(name);
+    if (wideName.empty()) return {};
 
     constexpr DWORD kCapacity = 32768;   // the longest value a variable can hold, with its zero
     std::vector<wchar_t> value(kCapacity);
     const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), kCapacity);
     if (length == 0 || length >= kCapacity) return {};
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    Text text(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(length), text.data(), bytes, nullptr, nullptr);
-    return text;
+    return FromWide(value.data(), length);
 }
 
 bool RegistryValueExists(HKEY root, const Text& path) {
-    const auto split = path.rfind('\\');
-    const Text key = split == Text::npos ? Text() : path.substr(0, split);
-    const Text value = split == Text::npos ? path : path.substr(split + 1);
+    const std::wstring wide = ToWide(path);
+    const auto split = wide.rfind(L'\\');
+    const std::wstring key = split == std::wstring::npos ? std::wstring() : wide.substr(0, split);
+    const std::wstring value = split == std::wstring::npos ? wide : wide.substr(split + 1);
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-    const LSTATUS status = RegQueryValueExA(opened, value.c_str(), nullptr, nullptr, nullptr, nullptr);
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    const LSTATUS status = RegQueryValueExW(opened, value.c_str(), nullptr, nullptr, nullptr, nullptr);
     RegCloseKey(opened);
     return status == ERROR_SUCCESS;
 }

@@ -8,9 +8,13 @@ enum SpecialFolder : int { kAppDataFolder = 8, kTempFolder = 11 };
 
 // The folder with a trailing backslash; empty on failure or for an unknown number.
 Text GetSpecialFolderPath(int folder);
+// The folder with one trailing backslash (empty stays empty). The last character is read as a
+// character, not a byte: in code page 936 a backslash byte can end a double-byte character.
+Text WithTrailingBackslash(const Text& folder);
 Text EnvironmentVariable(const Text& name);   // empty when not set
 
-// `path` is split at its last backslash into key and value name; the key is opened for reading.
+// `path` is split at its last backslash character into key and value name; the key is opened
+// for reading.
 bool RegistryValueExists(HKEY root, const Text& path);
 
 inline constexpr DWORD kIniValueCapacity = 10240;

@@ -1,7 +1,7 @@
 #include "platform/window_thread.h"
 
-#include <map>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -15,10 +15,62 @@ struct Invocation {
     void* context;
 };
 
-std::mutex invokersLock;
-std::map<DWORD, HWND>& Invokers() {
-    static std::map<DWORD, HWND> invokers;
-    return invokers;
+// The helper window of each thread that made one, with no lock: a thread the program force-ends
+// may be anywhere in these functions, and nothing it leaves behind may block another thread.
+// A slot holds a thread id and its helper window as one atomic value, so a reader never sees the
+// id of one thread with the window of another. Window handles are 32-bit values (also on 64-bit
+// Windows), so the pair fits in 64 bits.
+constexpr int kInvokerSlots = 64;
+std::atomic<std::uint64_t> invokerSlots[kInvokerSlots];
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+
+constexpr std::uint64_t Pack(DWORD thread, HWND window) noexcept {
+    return (static_cast<std::uint64_t>(thread) << 32) |
+           static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
+}
+constexpr DWORD ThreadOf(std::uint64_t slot) noexcept { return static_cast<DWORD>(slot >> 32); }
+inline HWND WindowOf(std::uint64_t slot) noexcept {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(slot)));
+}
+
+// A slot is free when empty or when its helper is gone: the system destroys a thread's windows
+// when the thread ends, also when it was force-ended and never cleared its slot.
+bool IsFree(std::uint64_t slot) noexcept {
+    if (slot == 0) return true;
+    const HWND window = WindowOf(slot);
+    return !IsWindow(window) || GetWindowThreadProcessId(window, nullptr) != ThreadOf(slot);
+}
+
+bool PublishInvoker(DWORD thread, HWND window) noexcept {
+    // A thread id is reused after its thread ends: the slot a dead thread left under it is replaced.
+    for (auto& slot : invokerSlots) {
+        std::uint64_t seen = slot.load();
+        if (seen != 0 && ThreadOf(seen) == thread && slot.compare_exchange_strong(seen, Pack(thread, window)))
+            return true;
+    }
+    for (auto& slot : invokerSlots) {
+        std::uint64_t seen = slot.load();
+        if (IsFree(seen) && slot.compare_exchange_strong(seen, Pack(thread, window))) return true;
+    }
+    return false;
+}
+
+void WithdrawInvoker(DWORD thread, HWND window) noexcept {
+    for (auto& slot : invokerSlots) {
+        std::uint64_t seen = Pack(thread, window);
+        slot.compare_exchange_strong(seen, 0);
+    }
+}
+
+std::atomic<InvokerLookupHook> lookupHook{nullptr};
+
+HWND FindInvoker(DWORD thread) noexcept {
+    if (const InvokerLookupHook hook = lookupHook.load()) hook();
+    for (const auto& slot : invokerSlots) {
+        const std::uint64_t seen = slot.load();
+        if (seen != 0 && ThreadOf(seen) == thread) return WindowOf(seen);
+    }
+    return nullptr;
 }
 
 LRESULT CALLBACK InvokerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -31,27 +83,23 @@ LRESULT CALLBACK InvokerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterInvokerClass() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASSEXA cls{};
-        cls.cbSize = sizeof cls;
-        cls.lpfnWndProc = InvokerProc;
-        cls.hInstance = GetModuleHandleA(nullptr);
-        cls.lpszClassName = kInvokerClass;
-        RegisterClassExA(&cls);
-    });
+// Registering again only fails with "already exists": no once-flag that a force-ended thread
+// could leave taken.
+bool RegisterInvokerClass() {
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = InvokerProc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = kInvokerClass;
+    return RegisterClassExA(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// Owns the calling thread's helper window and unregisters it when the thread ends.
+// Owns the calling thread's helper window and withdraws it when the thread ends.
 struct ThreadInvoker {
     HWND window = nullptr;
     ~ThreadInvoker() {
         if (!window) return;
-        {
-            std::lock_guard lock(invokersLock);
-            Invokers().erase(GetCurrentThreadId());
-        }
+        WithdrawInvoker(GetCurrentThreadId(), window);
         DestroyWindow(window);
     }
 };
@@ -60,12 +108,15 @@ thread_local ThreadInvoker threadInvoker;
 }  // namespace
 
 void EnsureWindowThreadInvoker() {
-    if (threadInvoker.window) return;
-    RegisterInvokerClass();
-    threadInvoker.window = CreateWindowExA(0, kInvokerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                           GetModuleHandleA(nullptr), nullptr);
-    std::lock_guard lock(invokersLock);
-    Invokers()[GetCurrentThreadId()] = threadInvoker.window;
+    if (threadInvoker.window || !RegisterInvokerClass()) return;
+    HWND window = CreateWindowExA(0, kInvokerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window) return;
+    if (!PublishInvoker(GetCurrentThreadId(), window)) {
+        DestroyWindow(window);
+        return;
+    }
+    threadInvoker.window = window;
 }
 
 bool IsWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
@@ -77,13 +128,11 @@ bool RunOnWindowThreadRaw(HWND window, WindowThreadCall call, void* context) {
         call(context);
         return true;
     }
-    HWND invoker = nullptr;
-    {
-        std::lock_guard lock(invokersLock);
-        const auto found = Invokers().find(owner);
-        if (found != Invokers().end()) invoker = found->second;
-    }
-    if (!invoker) return false;
+    // The owner check guards against a dead thread's helper handle having been given to a new window.
+    HWND invoker = FindInvoker(owner);
+    if (!invoker || GetWindowThreadProcessId(invoker, nullptr) != owner) return false;
     Invocation invocation{window, call, context};
     return SendMessageA(invoker, kInvokeMessage, 0, reinterpret_cast<LPARAM>(&invocation)) == 1;
 }
+
+void SetInvokerLookupHook(InvokerLookupHook hook) noexcept { lookupHook.store(hook); }

@@ -3,6 +3,8 @@
 // its surfaces or its controls from the wrong thread. The call goes by a synchronous SendMessage
 // to a message-only helper window of the owning thread (its answer and order are kept, and the
 // window's thread never waits for the caller); on the owning thread it runs directly.
+// Finding a thread's helper takes no lock: a worker the program force-ends wherever it is
+// leaves nothing that another thread's later call would wait for.
 
 #include <windows.h>
 
@@ -10,6 +12,8 @@
 
 // Creates the calling thread's helper window once; every thread that owns windows of the
 // program calls it before other threads may call into them. RuntimeInit does it for the main thread.
+// Up to 64 threads hold a helper at once (the helper of an ended thread frees its place); a
+// thread beyond that gets none, and calls into its windows from other threads answer false.
 void EnsureWindowThreadInvoker();
 
 using WindowThreadCall = void (*)(void* context);
@@ -25,3 +29,7 @@ bool RunOnWindowThread(HWND window, F&& fn) {
 
 // True when the calling thread owns `window`.
 bool IsWindowThread(HWND window);
+
+// Tests may stop a caller inside the helper lookup (to end it there by force). Null removes it.
+using InvokerLookupHook = void (*)();
+void SetInvokerLookupHook(InvokerLookupHook hook) noexcept;

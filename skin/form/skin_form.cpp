@@ -47,13 +47,9 @@ HDC SkinForm::BackgroundSurface() const noexcept {
 }
 
 void SkinForm::Init() {
+    // Every other field stays 0: creating or attaching a window gives the title its font.
     callbackCache_.Release();
     backgroundLayers_.clear();
-    title_.face = kFallbackTitleFace;
-    title_.colour = 0xFFFFFF;
-    title_.size = 14;
-    title_.style = 0;
-    title_.shadow = 1;
 }
 
 HWND SkinForm::Create(const FormCreateOptions& options) {
@@ -100,6 +96,7 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
     state_.width = width;
     state_.height = height;
     state_.firstShowPending = 1;
+    AuxValue(0);
     state_.windowsReenabled = 0;
     kept_.settingUp = looks_.layered ? 0 : 1;
 

@@ -143,8 +143,8 @@ public:
     SkinForm& operator=(const SkinForm&) = delete;
     ~SkinForm() override;
 
-    // The form's own initialiser: an empty callback cache and an empty background-layer list,
-    // the title font of a form without a window.
+    // The form's own initialiser: an empty callback cache and an empty background-layer list;
+    // every other field, the title font's too, stays 0 until a window is created or attached.
     void Init();
 
     // Makes a new window for the form and answers it; 0 when the form has a window already (it

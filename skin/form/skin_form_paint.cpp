@@ -17,6 +17,7 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
+#include "skin/form/title_band.h"
 #include "skin/render/gdi_handles.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
@@ -179,12 +180,14 @@ void SkinForm::RebuildBackgroundLayer(HWND window, const RECT& rect) {
         DrawIcon(graphics);
         FinishGdipDrawing(graphics);
 
-        // What lies under the caption without a title, so a new title can be drawn over it.
-        const int captionWidth = looks_.captionRect.right - looks_.captionRect.left;
-        const int captionHeight = looks_.captionRect.bottom - looks_.captionRect.top;
-        looks_.titleSnapshot.reset(CreateBitmapDC(captionWidth, captionHeight));
-        AlphaBlendRect(looks_.titleSnapshot.get(), 0, 0, captionWidth, captionHeight, background, looks_.captionRect.left,
-                       looks_.captionRect.top, captionWidth, captionHeight, 255);
+        // What lies under the caption and its glow without a title, so a new title can be drawn
+        // over it.
+        const RECT band = TitleBandRect(looks_.captionRect, rect.right, rect.bottom);
+        const int bandWidth = band.right - band.left;
+        const int bandHeight = band.bottom - band.top;
+        looks_.titleSnapshot.reset(CreateBitmapDC(bandWidth, bandHeight));
+        AlphaBlendRect(looks_.titleSnapshot.get(), 0, 0, bandWidth, bandHeight, background, band.left, band.top,
+                       bandWidth, bandHeight, 255);
 
         DrawTitle(graphics, 1);
         graphics.Delete();

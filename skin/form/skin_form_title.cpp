@@ -9,6 +9,7 @@
 #include "gdip/gdip_modes.h"
 #include "gdip/gdip_string_format.h"
 #include "skin/form/skin_form.h"
+#include "skin/form/title_band.h"
 #include "skin/form/text_measure.h"
 #include "skin/render/geometry.h"
 #include "skin/render/surface.h"
@@ -21,14 +22,10 @@ constexpr int kIconSize = 17;
 constexpr int kTitleRoom = 100;   // the width a title leaves free for the title buttons
 const Text& kRaisedFace = kPreferredTitleFace;   // sits low in its box: drawn 3 pixels higher
 
-// The title's format: one line, ellipsis trimming, near alignment. GDI+'s generic typographic
-// format is one object shared by the process, so the settings go on a copy of it.
+// The title's format: a copy of the generic typographic format with one line, ellipsis
+// trimming and near alignment.
 void BuildTitleFormat(GdipStringFormat& format) {
-    {
-        GdipStringFormat generic;
-        generic.CreateGenericTypographic();
-        generic.Clone(format);
-    }
+    format.CreateGenericTypographicCopy();
     format.SetFlags(format.GetFlags() | gdip_mode::kNoWrapFlag);
     format.SetTrimming(gdip_mode::kTrimmingEllipsisCharacter);
     format.SetLineAlignment(0);
@@ -51,8 +48,12 @@ int SkinForm::MeasureTitle() {
 
 void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
     if (!looks_.showTitle) return;
-    // Without a background layer there is nothing to draw into; the next redraw draws the title.
-    if (!fromRedraw && BackgroundSurface() == nullptr) return;
+    // Without a background layer there is nothing to draw into (the next redraw draws the
+    // title), but the form is still presented as after any title change.
+    if (!fromRedraw && BackgroundSurface() == nullptr) {
+        ComposeAndPaint(window_);
+        return;
+    }
     // Drawn into the layer in place: the layer is no longer what its recipe says.
     if (!fromRedraw) looks_.builtRecipe.reset();
     const Text text = GetCaption();
@@ -72,15 +73,17 @@ void SkinForm::DrawTitle(GdipGraphics& g, int fromRedraw) {
         // Back to the background without a title, then the new one over it.
         HDC background = BackgroundSurface();
         g.CreateFromHdc(background);
-        const int captionWidth = looks_.captionRect.right - looks_.captionRect.left;
-        const int captionHeight = looks_.captionRect.bottom - looks_.captionRect.top;
-        g.SetClipRectI(looks_.captionRect.left, looks_.captionRect.top, captionWidth, captionHeight, 0);
+        const RECT layer = PaintRect();
+        const RECT band = TitleBandRect(looks_.captionRect, layer.right, layer.bottom);
+        const int bandWidth = band.right - band.left;
+        const int bandHeight = band.bottom - band.top;
+        g.SetClipRectI(band.left, band.top, bandWidth, bandHeight, 0);
         g.Clear(0);
         g.ResetClip();
         g.Flush(1);
         GdiFlush();
-        AlphaBlendRect(background, looks_.captionRect.left, looks_.captionRect.top, captionWidth, captionHeight,
-                       looks_.titleSnapshot.get(), 0, 0, captionWidth, captionHeight, 255);
+        AlphaBlendRect(background, band.left, band.top, bandWidth, bandHeight, looks_.titleSnapshot.get(), 0, 0,
+                       bandWidth, bandHeight, 255);
         GdiFlush();
         g.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
     }

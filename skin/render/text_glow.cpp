@@ -15,14 +15,8 @@ constexpr int kOutlineAlpha = 100;
 constexpr int kTextAlpha = 254;
 
 // A copy of the generic typographic format with the options' alignment, trimming and wrapping.
-// GDI+ hands out one process-wide generic typographic format: changing it in place would
-// change every later text that uses it, so the settings go on a copy.
 void BuildFormat(GdipStringFormat& format, const TextGlowOptions& options) {
-    {
-        GdipStringFormat generic;
-        generic.CreateGenericTypographic();
-        generic.Clone(format);
-    }
+    format.CreateGenericTypographicCopy();
     if (options.ellipsis) format.SetTrimming(gdip_mode::kTrimmingEllipsisCharacter);
     if (!options.wrap) format.SetFlags(format.GetFlags() | gdip_mode::kNoWrapFlag);
     format.SetAlignment(options.alignment);

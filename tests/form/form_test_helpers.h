@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the form tests share: window rectangles, the work area, pumping, released
-// entry points and a form whose window goes with it.
+// Small helpers the form tests share: window rectangles, the work area (read, and set for a
+// while), pumping, released entry points and a form whose window goes with it.
 
 #include <windows.h>
 
@@ -28,6 +28,18 @@ inline RECT WorkArea() {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     return work;
 }
+
+// Sets the desktop work area for the life of the object and puts the old one back.
+class WorkAreaOverride {
+public:
+    explicit WorkAreaOverride(RECT area) : old_(WorkArea()) {
+        SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0);
+    }
+    ~WorkAreaOverride() { SystemParametersInfoA(SPI_SETWORKAREA, 0, &old_, 0); }
+
+private:
+    RECT old_;
+};
 
 inline void PumpFor(DWORD ms) {
     PumpMessagesUntil([] { return false; }, ms);

@@ -559,6 +559,16 @@ TEST(SkinFormAttach, ADockedFormTellsANoticeHostOwnerAndAPlainOwnerEndsTheDock) 
     EXPECT_EQ(hostNotices[0].second, reinterpret_cast<LPARAM>(window));
     EXPECT_EQ(form.DockFlag(), 1);
     DestroyWindow(window);
+
+    // Left of the screen's origin: x keeps to the low word, so the host reads both back.
+    hostNotices.clear();
+    HWND left = MakeForeignWindow(-12, 34, 40, 30);
+    SkinForm leftForm;
+    ASSERT_EQ(leftForm.AttachWindow(left, {.owner = host, .dock = 1}), left);
+    ASSERT_EQ(hostNotices.size(), 1u);
+    EXPECT_EQ(static_cast<short>(LOWORD(hostNotices[0].first)), -12);
+    EXPECT_EQ(static_cast<short>(HIWORD(hostNotices[0].first)), 34);
+    DestroyWindow(left);
     DestroyWindow(host);
 
     // An owner that is neither a form nor a notice host: no dock, but the window still moves to

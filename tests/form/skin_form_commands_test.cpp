@@ -69,18 +69,6 @@ TEST(SkinFormCommands, MaximizeMinimizeAndRestoreKeepTheFlagsAndTheNormalSize) {
     CheckWindowCommands(WorkArea());
 }
 
-// Sets the desktop work area for the life of the object and puts the old one back.
-class WorkAreaOverride {
-public:
-    explicit WorkAreaOverride(RECT area) : old_(WorkArea()) {
-        SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0);
-    }
-    ~WorkAreaOverride() { SystemParametersInfoA(SPI_SETWORKAREA, 0, &old_, 0); }
-
-private:
-    RECT old_;
-};
-
 TEST(SkinFormCommands, AMaximizedFormFillsAWorkAreaThatDoesNotStartAtTheOrigin) {
     const RECT offset{60, 40, 900, 700};
     WorkAreaOverride area(offset);

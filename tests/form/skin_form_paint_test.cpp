@@ -24,6 +24,7 @@
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
 #include "tests/form/surface_pixels.h"
+#include "tests/support/frame_recorder.h"
 
 using namespace surface_pixels;
 
@@ -684,6 +685,16 @@ TEST(SkinFormTitle, ANewCaptionRepaintsOnlyTheCaptionArea) {
         }
     }
     EXPECT_GT(changed, 10);
+}
+
+TEST(SkinFormTitle, ANewCaptionWithoutABackgroundLayerStillPresentsTheForm) {
+    FormWindow f({.width = 300, .height = 60, .title = "AAAA"});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(f.window, kFirstShowDoneProperty) == 1; }, 10000));
+    const Surface layer = TakeSurfaceProperty(f.window, kBackgroundLayerProperty);
+    ASSERT_TRUE(layer);
+    FrameRecorder recorder;
+    f.form.Caption(Text("BBBB"));   // WM_SETTEXT: nothing to draw the title into
+    EXPECT_EQ(recorder.FramesOf(f.window).size(), 1u);
 }
 
 TEST(SkinFormTitle, AFormWithoutShowTitleDrawsNoTitle) {

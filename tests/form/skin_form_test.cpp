@@ -67,7 +67,7 @@ TEST(SkinFormCreate, DefaultFormIsAVisibleLayeredFormCentredOnTheWorkAreaSize) {
     EXPECT_EQ(rect.top, (WorkAreaHeight() - 300) / 2);
 
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    EXPECT_EQ(style & kFormStyleVisible, kFormStyleVisible);
+    EXPECT_EQ(style & 0x920A0000u, 0x920A0000u);   // popup, visible, clip children, system menu, minimize box
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
     EXPECT_TRUE(exStyle & WS_EX_LAYERED);
     EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
@@ -127,6 +127,30 @@ TEST(SkinFormCreate, AnOwnerThatIsNoWindowIsDroppedAndTheFormCentredOnTheWorkAre
     DestroyWindow(window);
 }
 
+TEST(SkinFormCreate, ANewFormHasNoTitleFontUntilCreationGivesIt) {
+    SkinForm form;
+    EXPECT_EQ(form.TitleFace(), "");
+    EXPECT_EQ(form.TitleColour(), 0);
+    EXPECT_EQ(form.TitleSize(), 0);
+    EXPECT_EQ(form.TitleStyle(), 0);
+    EXPECT_EQ(form.TitleShadow(), 0);
+    EXPECT_EQ(form.TitleShadowColour(), 0);
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(form.TitleFace().empty());
+    EXPECT_EQ(form.TitleSize(), 13);
+    DestroyWindow(window);
+}
+
+TEST(SkinFormCreate, CreationClearsTheAuxiliaryValue) {
+    SkinForm form;
+    form.AuxValue(11);
+    HWND window = form.Create({.visible = 0});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(form.AuxValue(), 0);
+    DestroyWindow(window);
+}
+
 TEST(SkinFormCreate, GivenPositionAndSizeAreKept) {
     SkinForm form;
     HWND window = form.Create({.x = 30, .y = 40, .width = 200, .height = 120});
@@ -151,11 +175,11 @@ struct StyleCase {
 
 TEST(SkinFormCreate, StyleTable) {
     const StyleCase cases[] = {
-        {"hidden", {.visible = 0}, kFormStyleHidden, WS_EX_LAYERED | WS_EX_APPWINDOW, WS_EX_TOOLWINDOW},
-        {"plain", {.layered = 0}, kFormStyleVisible, WS_EX_APPWINDOW, WS_EX_LAYERED},
-        {"click-through", {.clickThrough = 1}, kFormStyleVisible, WS_EX_TRANSPARENT | WS_EX_LAYERED, 0},
-        {"no taskbar button", {.taskbarButton = 0}, kFormStyleVisible, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW},
-        {"topmost", {.topmost = 1}, kFormStyleVisible, WS_EX_TOPMOST, 0},
+        {"hidden", {.visible = 0}, 0x820A0000, WS_EX_LAYERED | WS_EX_APPWINDOW, WS_EX_TOOLWINDOW},
+        {"plain", {.layered = 0}, 0x920A0000, WS_EX_APPWINDOW, WS_EX_LAYERED},
+        {"click-through", {.clickThrough = 1}, 0x920A0000, WS_EX_TRANSPARENT | WS_EX_LAYERED, 0},
+        {"no taskbar button", {.taskbarButton = 0}, 0x920A0000, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW},
+        {"topmost", {.topmost = 1}, 0x920A0000, WS_EX_TOPMOST, 0},
     };
     for (const StyleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +336,17 @@ TEST_P(SkinFormModal, CreateReturnsAfterTheWindowIsGoneWithTheWindowsItDisabledE
 INSTANTIATE_TEST_SUITE_P(Endings, SkinFormModal,
                          ::testing::Values(ModalProbe::Ending::Destroy, ModalProbe::Ending::Close,
                                            ModalProbe::Ending::PostNull));
+
+TEST(SkinFormModalLoop, AModalFormHasTheModalStyle) {
+    SkinForm form;
+    PostQuitMessage(0);   // ends the modal loop at once, the window still up
+    HWND window = form.Create({.modal = 1});
+    ASSERT_NE(window, nullptr);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    // The system adds WS_CLIPSIBLINGS to top-level windows itself.
+    EXPECT_EQ(style & ~static_cast<DWORD>(WS_CLIPSIBLINGS), 0x920A0040u);
+    DestroyWindow(window);
+}
 
 TEST(SkinFormModalLoop, WmQuitEndsTheLoopAndIsConsumed) {
     SkinForm form;

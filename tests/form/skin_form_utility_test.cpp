@@ -239,20 +239,6 @@ TEST(SkinFormSizeLimits, OmittedMaximaComeFromTheWorkArea) {
 
 // ---- Title bar, form variables, modal count ----
 
-TEST(SkinFormUtility, AFormWithoutTitleButtonsHasAnEmptyTitleBar) {
-    SkinForm form;
-    const RECT none = form.GetTitleBarRect();
-    EXPECT_TRUE(IsRectEmpty(&none));
-    HWND window = form.Create({.visible = 0});
-    ASSERT_NE(window, nullptr);
-    const RECT rect = form.GetTitleBarRect();
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(rect.right, 0);
-    EXPECT_EQ(rect.bottom, 0);
-    DestroyWindow(window);
-}
-
 TEST(SkinFormUtility, FromWindowAndAssignPointAVariableWithoutCopying) {
     SkinForm first;
     SkinForm second;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "tests/form/form_test_helpers.h"
+
 namespace {
 
 // Text the installer draws ("安装程序" and a longer caption), in the system code page.
@@ -69,15 +71,13 @@ TEST(FontExists, InstalledFacesOnly) {
     EXPECT_EQ(FontExists("No Such Face Vero"), 0);
 }
 
-TEST(WorkArea, LiesWithinTheScreen) {
-    RECT area{};
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
-    EXPECT_EQ(WorkAreaWidth(), area.right - area.left);
-    EXPECT_EQ(WorkAreaHeight(), area.bottom - area.top);
-    EXPECT_GT(WorkAreaWidth(), 0);
-    EXPECT_LE(WorkAreaWidth(), GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_GT(WorkAreaHeight(), 0);
-    EXPECT_LE(WorkAreaHeight(), GetSystemMetrics(SM_CYSCREEN));
+TEST(WorkArea, IsTheSizeOfAWorkAreaThatDoesNotStartAtTheOrigin) {
+    const RECT offset{60, 40, 900, 700};
+    form_test::WorkAreaOverride area(offset);
+    const RECT work = form_test::WorkArea();
+    if (!EqualRect(&work, &offset)) GTEST_SKIP() << "the work area cannot be set on this system";
+    EXPECT_EQ(WorkAreaWidth(), 840);
+    EXPECT_EQ(WorkAreaHeight(), 660);
 }
 
 }  // namespace

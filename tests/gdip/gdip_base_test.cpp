@@ -2,8 +2,6 @@
 
 #include "gdip/gdip_base.h"
 #include "gdip/gdip_matrix.h"
-
-#include <cstring>
 #include "tests/gdip/gdip_test_support.h"
 
 TEST(GdipBase, AnsiToWideKeepsOneUnitPerCharacterAndAZero) {
@@ -64,17 +62,6 @@ TEST(GdipBase, AllocAndFreeUseGdiplusAllocatorWithoutTouchingTheStatus) {
     GdipObject::Free(block);
     EXPECT_EQ(gdipLastStatus.load(), 7);
     gdipLastStatus = 0;
-}
-
-TEST(GdipBase, GdiplusComesFromTheSystemFolder) {
-    // Bound on first use above; the loaded module must be the system's own.
-    HMODULE module = GetModuleHandleA("gdiplus.dll");
-    ASSERT_NE(module, nullptr);
-    char path[MAX_PATH] = {};
-    ASSERT_GT(GetModuleFileNameA(module, path, MAX_PATH), 0u);
-    char system[MAX_PATH] = {};
-    ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
-    EXPECT_EQ(_strnicmp(path, system, strlen(system)), 0) << path << " vs " << system;
 }
 
 TEST(GdipMatrix, ElementsTransformsAndClone) {

@@ -246,15 +246,17 @@ TEST(GdipGradientBrush, PresetBlendRoundTrips) {
     ASSERT_TRUE(brush.Create(kTriangle));
     const std::uint32_t colours[] = {0xFF000000, 0xFF808080, 0xFFFFFFFF};
     const float positions[] = {0, 0.5f, 1};
-    if (!brush.SetPresetBlend(colours, positions)) {
+    if (brush.SetPresetBlend(colours, positions)) {
+        std::vector<std::uint32_t> c;
+        std::vector<float> p;
+        EXPECT_EQ(brush.GetPresetBlend(c, p), 3);
+        EXPECT_EQ(c, std::vector<std::uint32_t>(std::begin(colours), std::end(colours)));
+        EXPECT_EQ(p, std::vector<float>(std::begin(positions), std::end(positions)));
+    } else {
+        // Wine has no preset blends for path gradients; any other failure is a fault.
         EXPECT_TRUE(RunningUnderWine());
-        return;
+        EXPECT_EQ(gdipLastStatus.load(), kGdipNotImplemented);
     }
-    std::vector<std::uint32_t> c;
-    std::vector<float> p;
-    EXPECT_EQ(brush.GetPresetBlend(c, p), 3);
-    EXPECT_EQ(c, std::vector<std::uint32_t>(std::begin(colours), std::end(colours)));
-    EXPECT_EQ(p, std::vector<float>(std::begin(positions), std::end(positions)));
 }
 
 TEST(GdipGradientBrush, PathGradientRotateAtInPrependOrder) {

@@ -117,6 +117,14 @@ TEST(GdipGraphicsSettings, SettingsRoundTrip) {
     EXPECT_EQ(gdipLastStatus.load(), kGdipInvalidParameter);
 }
 
+TEST(GdipGraphics, ARefusedRenderingOriginLeavesTheCallersValues) {
+    GdipGraphics empty;
+    int x = 7, y = 9;
+    EXPECT_FALSE(empty.GetRenderingOrigin(x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+}
+
 TEST(GdipGraphicsTransform, RotateAtWithTheOrderLeftOutTurnsAboutTheCentre) {
     TestBitmap bitmap(4, 4);
     GdipGraphics graphics;

@@ -281,13 +281,12 @@ TEST(GdipImage, FrameDelaysAndPropertyItemsOfAPlainPng) {
     std::vector<int> delays = {7};
     EXPECT_FALSE(image.GetFrameDelays(delays));
     EXPECT_EQ(delays, std::vector<int>{7});
-    EXPECT_EQ(image.GetFrameCount(Text(kFrameDimensionTime)) >= 0, true);
 
-    std::vector<Text> dimensions;
-    if (image.GetFrameDimensionsList(dimensions)) {
-        ASSERT_FALSE(dimensions.empty());
-        EXPECT_EQ(dimensions[0].size(), 38u);
-    }
+    // A still picture has one frame along one dimension, the page.
+    std::vector<Text> dimensions = {"stale"};
+    ASSERT_TRUE(image.GetFrameDimensionsList(dimensions));
+    EXPECT_EQ(dimensions, std::vector<Text>{"{7462DC86-6180-4C7E-8E3F-EE7333A7A483}"});
+    EXPECT_EQ(image.GetFrameCount(dimensions.front()), 1);
 
     // A value shorter than its stated length never reaches GDI+.
     PropertyItemRecord item{0x0320, 10, 2, Bytes{'a', 'b', 0}};

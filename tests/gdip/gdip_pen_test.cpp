@@ -149,14 +149,42 @@ TEST(GdipPen, BrushFillAndCloneAndAPenFromABrush) {
     GdipPen pen;
     ASSERT_TRUE(pen.CreateFromBrush(brush, 3));
     EXPECT_EQ(pen.GetColor(), 0xFF00FF00u);
-    GdipSolidBrush fill;
+    GdipBrush fill;
     ASSERT_TRUE(pen.GetBrushFill(fill));
-    EXPECT_FALSE(fill.IsEmpty());
-    EXPECT_EQ(fill.GetColor(), 0xFF00FF00u);
+    EXPECT_NE(fill.GetNative(), brush.GetNative());   // a brush of its own
+    EXPECT_EQ(fill.GetType(), 0);                     // solid colour
+    TestBitmap bitmap(2, 2);
+    {
+        GdipGraphics graphics;
+        ASSERT_TRUE(graphics.CreateFromImage(bitmap));
+        ASSERT_TRUE(graphics.FillRectangleI(fill, 0, 0, 2, 2));
+    }
+    EXPECT_EQ(bitmap.Pixel(1, 1), 0xFF00FF00u);
     GdipPen copy;
     ASSERT_TRUE(pen.Clone(copy));
     EXPECT_NE(copy.GetNative(), pen.GetNative());
     EXPECT_FLOAT_EQ(copy.GetWidth(), 3.0f);
+}
+
+namespace {
+template <class Brush>
+concept TakesAPensFill = requires(const GdipPen& pen, Brush& target) { pen.GetBrushFill(target); };
+}  // namespace
+
+TEST(GdipPen, ATextureFillComesBackAsABrushOfUnknownKindOnly) {
+    // Only the generic wrapper takes a fill of unknown kind.
+    static_assert(TakesAPensFill<GdipBrush>);
+    static_assert(!TakesAPensFill<GdipSolidBrush>);
+    static_assert(!TakesAPensFill<GdipTextureBrush>);
+
+    TestBitmap image(2, 2);
+    GdipTextureBrush texture;
+    ASSERT_TRUE(texture.Create(image));
+    GdipPen pen;
+    ASSERT_TRUE(pen.CreateFromBrush(texture, 2));
+    GdipBrush fill;
+    ASSERT_TRUE(pen.GetBrushFill(fill));
+    EXPECT_EQ(fill.GetType(), 2);   // texture fill
 }
 
 TEST(GdipPen, DashedLineLeavesGapsOnTheSurface) {

@@ -103,9 +103,10 @@ TEST(GdipRegion, EmptyInfiniteEqualAndTheGdiRegion) {
     ASSERT_TRUE(region.Create());
     EXPECT_TRUE(region.IsInfinite(&graphics));
     ASSERT_TRUE(region.SetEmpty());
-    EXPECT_TRUE(region.IsEmpty(&graphics));
+    EXPECT_TRUE(region.IsEmptyRegion(&graphics));
+    EXPECT_FALSE(region.IsEmpty());   // the wrapper still holds the region
     ASSERT_TRUE(region.SetInfinite());
-    EXPECT_FALSE(region.IsEmpty(&graphics));
+    EXPECT_FALSE(region.IsEmptyRegion(&graphics));
 
     GdipRegion a, b;
     ASSERT_TRUE(a.CreateRectI(RectI{0, 0, 5, 5}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gdip/gdip_modes.h"
 #include "gdip/gdip_string_format.h"
 #include "tests/gdip/gdip_test_support.h"
 
@@ -57,6 +58,27 @@ TEST(GdipStringFormat, DigitSubstitutionPassesLanguageFirst) {
     EXPECT_TRUE(format.GetDigitSubstitution(method, language));
     EXPECT_EQ(method, 2);
     EXPECT_EQ(language, 0x0804);
+}
+
+TEST(GdipStringFormat, ATypographicCopyIsAFormatOfItsOwn) {
+    GdipStringFormat shared;
+    ASSERT_TRUE(shared.CreateGenericTypographic());
+    const int flags = shared.GetFlags();
+    const int trimming = shared.GetTrimming();
+    GdipStringFormat copy;
+    ASSERT_TRUE(copy.CreateGenericTypographicCopy());
+    EXPECT_NE(copy.GetNative(), shared.GetNative());
+    EXPECT_EQ(copy.GetFlags(), flags);
+    EXPECT_EQ(copy.GetTrimming(), trimming);
+
+    // Changing the copy leaves the shared format as it was.
+    ASSERT_TRUE(copy.SetFlags(flags ^ gdip_mode::kNoWrapFlag));
+    ASSERT_TRUE(copy.SetTrimming(trimming == gdip_mode::kTrimmingEllipsisCharacter ? 1 : gdip_mode::kTrimmingEllipsisCharacter));
+    GdipStringFormat again;
+    ASSERT_TRUE(again.CreateGenericTypographic());
+    EXPECT_EQ(again.GetFlags(), flags);
+    EXPECT_EQ(again.GetTrimming(), trimming);
+    EXPECT_EQ(copy.GetFlags(), flags ^ gdip_mode::kNoWrapFlag);
 }
 
 TEST(GdipStringFormat, NeverCreatedFormatMakesNoCallOnDelete) {

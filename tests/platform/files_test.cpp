@@ -57,3 +57,22 @@ TEST(Files, MissingFilesAndFolders) {
     EXPECT_TRUE(RemoveFile(folder.File("gone.txt")));
     EXPECT_FALSE(FileExists(folder.File("gone.txt")));
 }
+
+TEST(Files, AWriteThatFailsPartWayLeavesNoFile) {
+    // The bytes run into a page that cannot be read: the first megabyte is written, the rest fails.
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t readable = (1u << 20) + system.dwPageSize;
+    auto* memory = static_cast<std::uint8_t*>(
+        VirtualAlloc(nullptr, readable + system.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(memory, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(memory + readable, system.dwPageSize, PAGE_NOACCESS, &old));
+
+    ScratchFolder folder;
+    const Text path = folder.File("setup.exe");
+    ASSERT_TRUE(WriteFileBytes(path, B({1, 2, 3})));   // an earlier complete copy
+    EXPECT_FALSE(WriteFileBytes(path, ByteView(memory, readable + system.dwPageSize)));
+    EXPECT_FALSE(FileExists(path));
+    VirtualFree(memory, 0, MEM_RELEASE);
+}

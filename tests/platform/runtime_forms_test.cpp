@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ WNDPROC previousProc = nullptr;
 LRESULT CALLBACK JournalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (journal) {
         if (message == WM_SHOWWINDOW) journal->push_back(wParam ? "show" : "hide");
+        if (message == WM_CLOSE) journal->push_back("close");
         if (message == WM_NCDESTROY) journal->push_back("ncdestroy");
     }
     return CallWindowProcA(previousProc, window, message, wParam, lParam);
@@ -112,6 +114,7 @@ TEST(RuntimeForms, DeferredDestroyEndsTheLoopAfterTheHandlerHasReturned) {
     EXPECT_EQ(events.front(), "handler-done-window-alive");
     EXPECT_EQ(events.back(), "ncdestroy");
     // No close request: the window never saw WM_CLOSE (DefWindowProc would have destroyed it at once).
+    EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 0);
 }
 
 TEST(RuntimeForms, LoopCountsOnlyRuntimeForms) {

@@ -43,3 +43,20 @@ TEST(SystemLibrary, BoundFunctionIsTypedAndKept) {
     EXPECT_EQ(getDeviceCaps.get(), first);
     ReleaseDC(nullptr, screen);
 }
+
+TEST(SystemLibrary, AModuleOfTheSameBareNameLoadedFromElsewhereIsNotTaken) {
+    // A look-alike wtsapi32.dll, already loaded from another folder by its full path.
+    ASSERT_EQ(GetModuleHandleA("wtsapi32.dll"), nullptr) << "the system's wtsapi32.dll is already loaded";
+    HMODULE lookAlike = LoadLibraryA((TestExeFolder() + "planted\\wtsapi32.dll").c_str());
+    ASSERT_NE(lookAlike, nullptr);
+    ASSERT_EQ(Lower(ModuleFolder(lookAlike)), Lower(TestExeFolder() + "planted\\"));
+
+    // Windows loads the system's own beside it; Wine's loader cannot hold two modules of one
+    // name and offers the look-alike, which is refused.
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    HMODULE module = LoadSystemLibrary("wtsapi32.dll");
+    EXPECT_NE(module, lookAlike);
+    EXPECT_TRUE(module == nullptr || Lower(ModuleFolder(module)) == Lower(Text(system) + "\\"));
+    FreeLibrary(lookAlike);
+}

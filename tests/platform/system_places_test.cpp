@@ -16,6 +16,24 @@ TEST(SpecialFolders, BothEndWithBackslashAndExist) {
     EXPECT_TRUE(GetSpecialFolderPath(5).empty());   // numbers of its own only: no CSIDL meaning
 }
 
+TEST(SpecialFolders, ABackslashIsAddedByCharacterNotByByte) {
+    // "乗" ends in the byte of a backslash (0x81 0x5C) in code page 936.
+    struct Case {
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\数据\\乗", "C:\\数据\\乗\\"},
+        {"C:\\数据\\乗\\", "C:\\数据\\乗\\"},
+        {"C:\\Temp", "C:\\Temp\\"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(WithTrailingBackslash(c.folder), c.expected);
+    }
+}
+
 TEST(Environment, SetAndMissingVariables) {
     SetEnvironmentVariableA("VERO_TEST_变量", "值 with spaces");
     EXPECT_EQ(EnvironmentVariable("VERO_TEST_变量"), "值 with spaces");
@@ -42,6 +60,17 @@ TEST_F(RegistryTest, ValueExistsOnlyWhenKeyAndValueAreThere) {
     EXPECT_FALSE(RegistryValueExists(HKEY_CURRENT_USER, key + "\\Version"));            // key without the value
     EXPECT_FALSE(RegistryValueExists(HKEY_CURRENT_USER, key + "X\\ProductName"));       // missing key
     EXPECT_FALSE(RegistryValueExists(HKEY_CURRENT_USER, "Software\\VeroInstallerTests\\Nope\\Deeper\\ProductName"));
+}
+
+TEST_F(RegistryTest, APathIsSplitAtItsLastBackslashCharacter) {
+    // The value's name ends in "乗", whose second byte is the byte of a backslash.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_WRITE, &key), ERROR_SUCCESS);
+    const char value[] = "x";
+    ASSERT_EQ(RegSetValueExA(key, "名乗", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(RegistryValueExists(HKEY_CURRENT_USER, Text(kKey) + "\\名乗"));
+    EXPECT_FALSE(RegistryValueExists(HKEY_CURRENT_USER, Text(kKey) + "\\乗"));
 }
 
 TEST(IniFiles, ValuesDefaultsAndChineseSections) {

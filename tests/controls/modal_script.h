@@ -1,0 +1,97 @@
+#pragma once
+// Steps run from inside a modal loop. A modal dialog blocks the test in its own message loop, so
+// the test hands its steps to a message-only window first: each step runs on one tick of that
+// window's timer, that is once the loop has dispatched everything already queued (posted messages,
+// the dialog's posted paint, a close it asked for). A step that waits for something answers false
+// and runs again on the next tick. Steps may open further modal dialogs: the ticks go on inside
+// their loops, so the later steps run there.
+//
+// No wall-clock time is asserted: a tick only says "the queue was empty"; a waiting step gives up
+// after a bounded number of ticks and fails the test.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "tests/support/test_support.h"
+
+namespace control_test {
+
+class ModalScript {
+public:
+    using Step = std::function<bool()>;   // true: done, go on; false: run again next tick
+
+    ModalScript() {
+        RegisterTestWindowClass("VeroModalScript", &ModalScript::Proc);
+        window_ = CreateWindowExA(0, "VeroModalScript", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        EXPECT_NE(window_, nullptr);
+        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~ModalScript() {
+        KillTimer(window_, kTimer);
+        DestroyWindow(window_);
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps never ran, first: " << steps_.front().name;
+    }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    // A step that runs once.
+    ModalScript& Then(std::string name, std::function<void()> step) {
+        return Wait(std::move(name), [step = std::move(step)] {
+            step();
+            return true;
+        });
+    }
+    // A step that runs until it answers true (at most kMaxTries ticks).
+    ModalScript& Wait(std::string name, Step step) {
+        steps_.push_back({std::move(name), std::move(step), 0});
+        SetTimer(window_, kTimer, 1, nullptr);
+        return *this;
+    }
+    bool Done() const { return steps_.empty(); }
+
+private:
+    static constexpr UINT_PTR kTimer = 1;
+    static constexpr int kMaxTries = 2000;
+    struct Entry {
+        std::string name;
+        Step step;
+        int tries;
+    };
+
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_TIMER && wParam == kTimer) {
+            auto* self = reinterpret_cast<ModalScript*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+            if (self != nullptr) self->Tick();
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    void Tick() {
+        if (steps_.empty()) {
+            KillTimer(window_, kTimer);
+            return;
+        }
+        // Taken off first: the step may open a modal dialog whose loop runs the later steps.
+        Entry entry = std::move(steps_.front());
+        steps_.pop_front();
+        if (entry.step()) return;
+        if (++entry.tries >= kMaxTries) {
+            ADD_FAILURE() << "step never finished: " << entry.name;
+            return;
+        }
+        steps_.push_front(std::move(entry));
+    }
+
+    HWND window_ = nullptr;
+    std::deque<Entry> steps_;
+};
+
+}  // namespace control_test
