@@ -7,6 +7,7 @@
 #include "gdip/gdip_modes.h"
 #include "gdip/gdip_path.h"
 #include "skin/controls/draw_image_in_rect.h"
+#include "skin/controls/parent_thread.h"
 #include "skin/form/form_registry.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
@@ -62,11 +63,7 @@ void SkinCarousel::StopTimerId(UINT_PTR& timer) {
 }
 
 int SkinCarousel::Create(HWND parent, const CarouselOptions& o) {
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = Create(parent, o); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return Create(parent, o); });
     if (GetId() >= 1) return GetId();
     if (!IsFormWindow(parent)) return 0;
     SetHostWindow(parent);

@@ -5,6 +5,7 @@
 
 #include "gdip/gdip_graphics.h"
 #include "gdip/gdip_modes.h"
+#include "skin/controls/parent_thread.h"
 #include "skin/controls/skin_face_painter.h"
 
 namespace {
@@ -45,11 +46,7 @@ bool SkinCheckBox::BeginCreate(HWND parent) {
 }
 
 int SkinCheckBox::Create(HWND parent, const CheckBoxImageOptions& o) {
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = Create(parent, o); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return Create(parent, o); });
     if (GetId() >= 1) return GetId();
     if (!BeginCreate(parent)) return 0;
     tooltipText_ = o.tooltip;
@@ -83,11 +80,7 @@ int SkinCheckBox::Create(HWND parent, const CheckBoxImageOptions& o) {
 }
 
 int SkinCheckBox::CreateDrawn(HWND parent, const CheckBoxIconOptions& o) {
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = CreateDrawn(parent, o); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return CreateDrawn(parent, o); });
     if (GetId() >= 1) return GetId();
     if (!BeginCreate(parent)) return 0;
     usesSkinFace_ = 1;
@@ -110,11 +103,7 @@ int SkinCheckBox::CreateDrawn(HWND parent, const CheckBoxIconOptions& o) {
 }
 
 int SkinCheckBox::CreateStandard(HWND parent, const CheckBoxStandardOptions& o) {
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = CreateStandard(parent, o); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return CreateStandard(parent, o); });
     if (GetId() >= 1) return GetId();
     if (!BeginCreate(parent)) return 0;
     glyphStyle_ = o.style;

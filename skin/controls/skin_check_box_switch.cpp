@@ -11,6 +11,7 @@
 #include "gdip/gdip_path.h"
 #include "gdip/gdip_pen.h"
 #include "gdip/gdip_string_format.h"
+#include "skin/controls/parent_thread.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/text_glow.h"
@@ -66,11 +67,7 @@ void SkinCheckBox::SwitchLayout() {
 }
 
 int SkinCheckBox::CreateSwitch(HWND parent, const SwitchOptions& o) {
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = CreateSwitch(parent, o); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return CreateSwitch(parent, o); });
     if (GetId() >= 1) return GetId();
     if (!BeginCreate(parent)) return 0;
     SetFont(std::nullopt, /*colour=*/0xFFFFFF);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "skin/controls/control_rect_buffers.h"
+#include "skin/controls/parent_thread.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/skin_form.h"
@@ -55,11 +56,7 @@ ControlRecord* SkinControl::Slot() const noexcept {
 
 int SkinControl::Create(HWND parent, ControlType type, const ControlCreateOptions& options) {
     // Controls are made on the thread of their form window.
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = Create(parent, type, options); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return Create(parent, type, options); });
     if (GetId() >= 1) return GetId();
     FormRecord* form = formRegistry.Find(parent);
     if (form == nullptr) return 0;

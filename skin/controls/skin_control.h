@@ -359,6 +359,9 @@ private:
     void ApplyBounds(std::optional<int> left, std::optional<int> top, std::optional<int> width,
                      std::optional<int> height, std::optional<int> present, std::optional<int> redraw);
     void PresentNow();
+    // Width and Height: the element and the record take the side `bounds` gives; the control hears
+    // WM_SIZE with width x height and the form or container shows it. False without a slot.
+    bool Resize(const ElementBounds& bounds, int width, int height);
 
     // Fields in the control's order.
     std::vector<AnimationRecord> animations_;

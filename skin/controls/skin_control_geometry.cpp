@@ -82,24 +82,10 @@ int SkinControl::Width(std::optional<int> value) {
         if (GetId() < 1) return 0;
         const RECT r = GetRect();
         const int width = r.right - r.left;
-        const int height = r.bottom - r.top;
-        if (!value) return width;
-        if (*value == width) return width;
-        ControlRecord* slot = Slot();
-        if (slot == nullptr) return 0;
+        if (!value || *value == width) return width;
         ElementBounds bounds;
         bounds.width = *value;
-        SkinElement::SetBounds(bounds);
-        slot->rect.right = slot->rect.left + *value;
-        HWND host = GetHostWindow();
-        ForwardToControl(GetId(), host, WM_SIZE, 1, MAKELPARAM(*value, height));
-        if (GetContainerId() < 1) {
-            CallFormProc(host, ToMessage(ControlMessage::Refresh), 0, 0);
-            SendMessageA(host, WM_PAINT, 0, 5);
-        } else {
-            ForwardToControl(GetContainerId(), host, ToMessage(ControlMessage::Present), 0, 0);
-        }
-        return *value;
+        return Resize(bounds, *value, r.bottom - r.top) ? *value : 0;
     });
 }
 
@@ -107,26 +93,29 @@ int SkinControl::Height(std::optional<int> value) {
     return OnWindowThread(0, [&] {
         if (GetId() < 1) return 0;
         const RECT r = GetRect();
-        const int width = r.right - r.left;
         const int height = r.bottom - r.top;
-        if (!value) return height;
-        if (*value == height) return height;
-        ControlRecord* slot = Slot();
-        if (slot == nullptr) return 0;
+        if (!value || *value == height) return height;
         ElementBounds bounds;
         bounds.height = *value;
-        SkinElement::SetBounds(bounds);
-        slot->rect.bottom = slot->rect.top + *value;
-        HWND host = GetHostWindow();
-        ForwardToControl(GetId(), host, WM_SIZE, 1, MAKELPARAM(width, *value));
-        if (GetContainerId() < 1) {
-            CallFormProc(host, ToMessage(ControlMessage::Refresh), 0, 0);
-            SendMessageA(host, WM_PAINT, 0, 5);
-        } else {
-            ForwardToControl(GetContainerId(), host, ToMessage(ControlMessage::Present), 0, 0);
-        }
-        return *value;
+        return Resize(bounds, r.right - r.left, *value) ? *value : 0;
     });
+}
+
+bool SkinControl::Resize(const ElementBounds& bounds, int width, int height) {
+    ControlRecord* slot = Slot();
+    if (slot == nullptr) return false;
+    SkinElement::SetBounds(bounds);
+    if (bounds.width) slot->rect.right = slot->rect.left + *bounds.width;
+    if (bounds.height) slot->rect.bottom = slot->rect.top + *bounds.height;
+    HWND host = GetHostWindow();
+    ForwardToControl(GetId(), host, WM_SIZE, 1, MAKELPARAM(width, height));
+    if (GetContainerId() < 1) {
+        CallFormProc(host, ToMessage(ControlMessage::Refresh), 0, 0);
+        SendMessageA(host, WM_PAINT, 0, 5);
+    } else {
+        ForwardToControl(GetContainerId(), host, ToMessage(ControlMessage::Present), 0, 0);
+    }
+    return true;
 }
 
 int SkinControl::Disabled(std::optional<int> value) {

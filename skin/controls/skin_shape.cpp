@@ -9,6 +9,7 @@
 #include "gdip/gdip_path.h"
 #include "gdip/gdip_pen.h"
 #include "skin/controls/draw_image_in_rect.h"
+#include "skin/controls/parent_thread.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 
@@ -186,11 +187,7 @@ SkinShape::~SkinShape() {
 }
 
 int SkinShape::Create(HWND parent, const ShapeOptions& o) {
-    if (parent != nullptr && IsWindow(parent) && !IsWindowThread(parent)) {
-        int id = 0;
-        RunOnWindowThread(parent, [&] { id = Create(parent, o); });
-        return id;
-    }
+    if (IsOtherThreadsWindow(parent)) return OnParentThread(parent, 0, [&] { return Create(parent, o); });
     if (GetId() >= 1) return GetId();
     if (!IsFormWindow(parent)) return 0;
     imageLayout_ = o.imageLayout;

@@ -180,6 +180,8 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 
 TEST(InstallerStartWindow, TheWindowShowsTheInstallButtonAndTheMinimizeAndCloseButtons) {
     UseSkinToolbarTitleBars();
+    // The pointer off the window, so the button shows its resting face.
+    SetCursorPos(5, 5);
     SkinForm form;
     SkinButton installButton;
     int buttonId = 0;

@@ -10,7 +10,11 @@
 namespace control_test {
 
 inline ShownForm& SharedForm() {
-    static ShownForm* form = new ShownForm(/*layered=*/1, 20, 20, 744, 454);
+    static ShownForm* form = [] {
+        // The pointer stays off the form: a real mouse move would hover the tests' controls.
+        SetCursorPos(0, 0);
+        return new ShownForm(/*layered=*/1, 20, 20, 744, 454);
+    }();
     return *form;
 }
 

@@ -291,10 +291,14 @@ TEST(SkinProgressBar, TheGlowSweepsOverTheFilledPartOnly) {
 }
 
 TEST(SkinProgressBar, ASweepOverTheInstallersBarTakes163Ticks) {
-    ShownForm& f = SharedForm();
+    // On a form not shown yet the ticks paint the bar without putting the form on screen.
+    SkinForm form;
+    HWND window = form.Create({.width = 744, .height = 100, .visible = 0});
+    ASSERT_NE(window, nullptr);
     SkinProgressBar bar;
-    ASSERT_EQ(bar.Create(f.window, {.left = 10, .top = 10, .width = 722, .height = 17, .value = 50, .glowStyle = 1}),
+    ASSERT_EQ(bar.Create(window, {.left = 10, .top = 10, .width = 722, .height = 17, .value = 50, .glowStyle = 1}),
               1);
+    ForwardToControl(1, window, WM_SHOWWINDOW, 1, 0);
     Tick(bar, bar.WaitTimer());
     int ticks = 0;
     while (bar.SweepTimer() != 0 && ticks < 1000) {
@@ -303,6 +307,7 @@ TEST(SkinProgressBar, ASweepOverTheInstallersBarTakes163Ticks) {
     }
     EXPECT_EQ(ticks, 163);
     EXPECT_NE(bar.WaitTimer(), 0u);
+    DestroyWindow(window);
 }
 
 TEST(SkinProgressBar, APaintReleasesEveryPathBrushPenAndSurfaceItMakes) {
