@@ -143,7 +143,8 @@ protected:
     void Start(const Text& scenario, const Environment& environment = {}) {
         EnvironmentOverride scenarioVar("VERO_SETUP_SCENARIO", scenario);
         std::vector<std::unique_ptr<EnvironmentOverride>> overrides;
-        for (const auto& [name, value] : environment) overrides.push_back(std::make_unique<EnvironmentOverride>(name, value));
+        for (const auto& [name, value] : environment)
+            overrides.push_back(std::make_unique<EnvironmentOverride>(name, value));
         process_.reset(StartProcess(installer_program::InstallerProgramPath(), ""));
         ASSERT_NE(process_.get(), nullptr);
     }

@@ -108,7 +108,8 @@ public:
         while (GetQueuedCompletionStatus(port_.get(), &message, &key, &data, 0)) {
             if (message != JOB_OBJECT_MSG_NEW_PROCESS) continue;
             const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
-            created_.push_back({id, Handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id))});
+            constexpr DWORD kAccess = PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE;
+            created_.push_back({id, Handle(OpenProcess(kAccess, FALSE, id))});
         }
     }
     // Ids of the created processes that run the program of this file name, in creation order.
@@ -143,8 +144,9 @@ private:
         DWORD size = MAX_PATH;
         if (!c.process || !QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) return false;
         const Text name(path, size);
-        return name.size() >= fileName.size() &&
-               lstrcmpiA(name.c_str() + name.size() - fileName.size(), fileName.c_str()) == 0;
+        const Text ending = "\\" + fileName;
+        return name.size() >= ending.size() &&
+               lstrcmpiA(name.c_str() + name.size() - ending.size(), ending.c_str()) == 0;
     }
 
     Handle job_{CreateJobObjectA(nullptr, nullptr)};
@@ -353,7 +355,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* out) {
     static constexpr const char* kStages[] = {"counting", "installing", "succeeded"};
-    *out << kStages[static_cast<int>(c.stage)] << (c.way == CloseWay::TitleButton ? ", title button" : ", close request");
+    *out << kStages[static_cast<int>(c.stage)]
+         << (c.way == CloseWay::TitleButton ? ", title button" : ", close request");
 }
 
 class ClosedInstall : public InstallerScenario, public ::testing::WithParamInterface<CloseCase> {};
