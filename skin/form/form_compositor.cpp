@@ -168,11 +168,11 @@ void ComposeHostBackground(HWND embedded, HDC surface) {
 
 namespace {
 
-// The composition: into a new surface (inPlace false), or, for a whole picture, into the
-// window's kept picture itself (inPlace true), which is made or remade at the window's size
-// when it has none of that size. Answers the new surface (the caller's) or the kept one (the
-// window's).
-HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
+// The composition: into a new surface (inPlace false), or into the window's kept picture itself
+// (inPlace true), which is made or remade whole at the window's size when it has none of that
+// size. Answers the new surface (the caller's) or the kept one (the window's); `area` receives
+// the rectangle rebuilt.
+HDC Compose(HWND window, const ComposeRequest& request, bool inPlace, RECT* area = nullptr) {
     RECT windowRect{};
     GetWindowRect(window, &windowRect);
     const int width = Width(windowRect);
@@ -183,11 +183,16 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
     Surface composed;
     HDC surface = nullptr;
     bool clear = true;   // the surface holds nothing yet
+    // The area rebuilt: everything, or one rectangle over the kept picture.
+    const bool byControl = request.controlId > 0 && !request.update;
+    bool partial = request.controlId > 0 || request.update.has_value();
     if (inPlace) {
         surface = SurfaceProperty(window, kComposedSurfaceProperty);
         const SIZE size = SurfaceSize(surface);
         if (surface == nullptr || size.cx != width || size.cy != height) {
+            // Nothing kept to build one rectangle on: the picture is built whole.
             surface = ReplaceComposedSurface(window, Surface(CreateDibDc(whole)));
+            partial = false;
         } else {
             clear = false;
         }
@@ -196,9 +201,6 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
         surface = composed.get();
     }
 
-    // The area rebuilt: everything, or one rectangle over a copy of the kept picture.
-    const bool byControl = request.controlId > 0 && !request.update;
-    const bool partial = request.controlId > 0 || request.update.has_value();
     RECT u = whole;
     if (partial) {
         if (request.update) {
@@ -210,13 +212,16 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
             u = RECT{};
         }
         u = ClampToWindow(u, width, height);
-        ExcludeClipRect(surface, u.left, u.top, u.right, u.bottom);
-        if (HDC kept = SurfaceProperty(window, kComposedSurfaceProperty)) {
-            BitBlt(surface, 0, 0, width, height, kept, 0, 0, SRCCOPY);
+        if (!inPlace) {
+            ExcludeClipRect(surface, u.left, u.top, u.right, u.bottom);
+            if (HDC kept = SurfaceProperty(window, kComposedSurfaceProperty)) {
+                BitBlt(surface, 0, 0, width, height, kept, 0, 0, SRCCOPY);
+            }
+            RemoveClip(surface);
         }
-        RemoveClip(surface);
         ClipTo(surface, u);
     }
+    if (area != nullptr) *area = u;
 
     const bool embedded = ReadWindowProperty(window, kEmbeddedFormProperty) == 1;
     HWND host = ReadWindowHandleProperty<HWND>(window, kHostWindowProperty);
@@ -306,7 +311,9 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
                     OffsetRect(&overlap, -p.left, -p.top);
                     ComposeRequest inner;
                     inner.update = overlap;
-                    picture = ReplaceComposedSurface(e, Surface(ComposeWindowSurface(e, inner)));
+                    // Built where the host's own build is: in place, or into a new picture.
+                    picture = inPlace ? Compose(e, inner, /*inPlace=*/true)
+                                      : ReplaceComposedSurface(e, Surface(ComposeWindowSurface(e, inner)));
                 } else {
                     picture = SurfaceProperty(e, kComposedSurfaceProperty);
                 }
@@ -347,4 +354,10 @@ HDC ComposeKeptSurface(HWND window, const ComposeRequest& request) {
     whole.controlId = 0;
     whole.update.reset();
     return Compose(window, whole, /*inPlace=*/true);
+}
+
+KeptArea ComposeKeptArea(HWND window, const ComposeRequest& request) {
+    KeptArea kept;
+    kept.surface = Compose(window, request, /*inPlace=*/true, &kept.area);
+    return kept;
 }

@@ -651,6 +651,9 @@ void PresentComposed(HWND window, Surface composed, int width, int height,
 // screen the same way, without a new surface. For a form that is not embedded in another.
 void PresentKept(HWND window, const ComposeRequest& request, int width, int height,
                  PresentTarget target = PresentTarget::WindowDc);
+// Rebuilds one area of a layered form's kept picture in place (the request's control or update
+// rectangle, ComposeKeptArea) and puts the picture on screen, without a new surface.
+void PresentKeptArea(HWND window, const ComposeRequest& request);
 // A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
 // (null for an empty size). The source surface is deleted unless deleteSource is false.
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;

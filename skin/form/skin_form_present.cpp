@@ -76,6 +76,11 @@ void PresentKept(HWND window, const ComposeRequest& request, int width, int heig
     }
 }
 
+void PresentKeptArea(HWND window, const ComposeRequest& request) {
+    const KeptArea kept = ComposeKeptArea(window, request);
+    if (kept.surface != nullptr) UpdateLayered(window, kept.surface);
+}
+
 HDC GetFormWindowDC(HWND window) noexcept {
     HDC dc = GetWindowDC(window);
     if (dc == nullptr) return nullptr;
