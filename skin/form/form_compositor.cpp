@@ -201,6 +201,10 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace, RECT* area
         surface = composed.get();
     }
 
+    // Only an area rebuilt in place leaves the kept picture as it was outside that area; any
+    // other build changes it all (or replaces it), so the screen no longer shows it.
+    if (!(inPlace && partial)) ForgetPresentedSurface(window);
+
     RECT u = whole;
     if (partial) {
         if (request.update) {

@@ -119,6 +119,28 @@ TEST(ControlGeometry, APresentRebuildsTheKeptPictureInPlaceToTheWholePicture) {
     }
 }
 
+// Only while the screen shows the kept picture does a present hand over just the control's
+// rectangle; once the kept picture changed unseen (a read-out composes it anew), the whole
+// picture goes.
+TEST(ControlGeometry, APresentAfterTheKeptPictureChangedUnseenShowsTheWholePicture) {
+    ShownForm f(/*layered=*/1);
+    TestControl control(kRed);
+    ASSERT_EQ(control.Create(f.window, {.left = 20, .top = 30, .width = 40, .height = 20}), 1);
+    control.Refresh();
+    EXPECT_EQ(PresentedSurface(f.window), f.Kept());
+    PumpFor(100);
+    ASSERT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(255, 255, 255));
+
+    PaintBackgroundLayer(f.window, kBlue);
+    f.form.GetPixelAt(10, 10);   // composes the picture anew, presenting nothing
+    control.SetColour(kGreen);
+    control.Refresh();
+    EXPECT_EQ(PresentedSurface(f.window), f.Kept());
+    PumpFor(100);
+    EXPECT_EQ(ScreenPixel(40 + 40, 40 + 40), RGB(0, 255, 0));
+    EXPECT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(0, 0, 255)) << "outside the control: the new picture too";
+}
+
 TEST(ControlGeometry, APresentWaitsForTheFormsFirstPresentAndNeverNests) {
     SkinForm form;
     HWND window = form.Create({.x = 10, .y = 10, .width = 100, .height = 60, .backgroundColour = 0xFFFFFF,
