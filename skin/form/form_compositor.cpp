@@ -235,11 +235,18 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace, RECT* area
     const SIZE backgroundSize = SurfaceSize(background);
     const bool firstCoat = !partial && !embedded && request.underlay == nullptr && request.alpha == 255 &&
                            background != nullptr && backgroundSize.cx >= width && backgroundSize.cy >= height;
-    if (!clear && !firstCoat) PatBlt(surface, 0, 0, width, height, BLACKNESS);
+    // So is a whole underlay (a cross-fade's old background): each step of a fade then blends
+    // only its new background into the picture.
+    const SIZE underlaySize = SurfaceSize(request.underlay);
+    const bool underlayCoat = !partial && !embedded && request.underlay != nullptr && underlaySize.cx >= width &&
+                              underlaySize.cy >= height;
+    if (!clear && !firstCoat && !underlayCoat) PatBlt(surface, 0, 0, width, height, BLACKNESS);
 
     // Beneath the background layer.
     if (embedded) {
         if (!inLayeredHost) ComposeHostBackground(window, surface);
+    } else if (underlayCoat) {
+        BitBlt(surface, 0, 0, width, height, request.underlay, 0, 0, SRCCOPY);
     } else if (request.underlay) {
         AlphaBlendRect(surface, u.left, u.top, Width(u), Height(u), request.underlay, u.left, u.top, Width(u),
                        Height(u), 255);

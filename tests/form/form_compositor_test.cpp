@@ -198,6 +198,38 @@ TEST_F(ComposeTest, BackgroundOnlyAtItsAlphaOverTheUnderlayIsTheCrossFadeStep) {
     EXPECT_PIXEL(plain, 30, 20, kRed) << "without underlay and alpha: the background layer whole";
 }
 
+// A cross-fade's frame is the old background, the new one blended over it at the fade's alpha and
+// the controls over both, blend by blend from a clear picture, whatever the pixels' alpha, and
+// whether composed anew or in place.
+TEST_F(ComposeTest, ACrossFadeFrameIsTheOldBackgroundThenTheNewOneAtItsAlphaThenTheControls) {
+    const auto varied = [](std::uint32_t seed) {
+        return [seed](int x, int y) {
+            const std::uint32_t a = static_cast<std::uint32_t>((x * 37 + y * 11) % 256);
+            const std::uint32_t c = (static_cast<std::uint32_t>(x * 7 + y * 3) ^ seed) % (a + 1);
+            return a << 24 | c << 16 | ((c * 3) % (a + 1)) << 8 | ((c + seed) % (a + 1));
+        };
+    };
+    TestForm form(200, 200, 60, 40, {.layered = true});
+    form.SetBackground(PaintedSurface(60, 40, varied(5)));
+    form.AddControl({10, 5, 40, 25}, PaintedSurface(30, 20, varied(9)));
+    const Surface previous(PaintedSurface(60, 40, varied(77)));
+    for (const int alpha : {25, 125, 225}) {
+        SCOPED_TRACE(alpha);
+        const Surface expected(CreateBitmapDC(60, 40));
+        AlphaBlendRect(expected.get(), 0, 0, 60, 40, previous.get(), 0, 0, 60, 40, 255);
+        AlphaBlendRect(expected.get(), 0, 0, 60, 40, SurfaceProperty(form.Window(), kBackgroundLayerProperty), 0, 0,
+                       60, 40, alpha);
+        AlphaBlendRect(expected.get(), 10, 5, 30, 20, form.Record().controls(1)->surface, 0, 0, 30, 20, 255);
+
+        ComposeRequest request;
+        request.underlay = previous.get();
+        request.alpha = alpha;
+        const Surface fresh(ComposeWindowSurface(form.Window(), request));
+        EXPECT_EQ(AllPixels(fresh), AllPixels(expected));
+        EXPECT_EQ(AllPixels(ComposeKeptSurface(form.Window(), request)), AllPixels(expected));
+    }
+}
+
 TEST_F(ComposeTest, ControlsReachingPastTheTopOrLeftAreDrawnFromTheirVisiblePart) {
     struct Case {
         RECT rect;
