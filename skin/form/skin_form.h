@@ -436,6 +436,8 @@ private:
     void ReenableDisabledWindows() noexcept;
     // Takes the picture's own colour as the background colour and fades the picture into it.
     void FadePlainPicture(Bytes& picture, int mode = 1);
+    // As the public one, with the image's picture decoded already (null: decoded here).
+    void SetBackgroundPicture(ByteView image, Surface decoded);
     // The title font a form gets with its window: white 13-pixel "微软雅黑" with a grey halo, or
     // bold "宋体" where that face is missing.
     void ApplyWindowTitleFont();
