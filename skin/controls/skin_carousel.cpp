@@ -46,7 +46,7 @@ SkinCarousel::~SkinCarousel() {
 
 HDC SkinCarousel::CurrentSurface() const noexcept {
     const ControlRecord* slot = Slot();
-    return slot != nullptr ? slot->surface : nullptr;
+    return slot != nullptr ? slot->surface.get() : nullptr;
 }
 
 Surface SkinCarousel::CopyOfSurface() {

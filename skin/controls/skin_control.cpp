@@ -170,8 +170,7 @@ int RegisterControlRecord(HWND window, ControlType type, const RECT& rect, std::
         while (list.Size() < form->controls.Size()) list.Append(0);
     }
     ControlRecord& slot = *form->controls(id);
-    DeleteDCIfSet(slot.surface);   // a reused slot's surface went with its control
-    slot.surface = nullptr;
+    slot.surface.reset();   // a reused slot's surface went with its control
     slot.free = 0;
     slot.containerId = containerId;
     slot.id = static_cast<std::int32_t>(id);
@@ -222,8 +221,7 @@ void SkinControl::OnDestroy() {
     FormRecord* form = formRegistry.Find(host);
     ControlRecord* slot = form != nullptr && id >= 1 && id <= form->controls.Size() ? form->controls(id).get() : nullptr;
     if (slot != nullptr) {
-        DeleteDCIfSet(slot->surface);
-        slot->surface = nullptr;
+        slot->surface.reset();
     }
     if (container > 0 && form != nullptr && container <= form->controls.Size() &&
         form->controls(container)->type == ToInt(ControlType::Container)) {

@@ -103,7 +103,7 @@ int SkinControl::StepAnimation(int index) {
         AnimationRecord& record = animations_[static_cast<std::size_t>(index - 1)];
         if (record.finished != 0) return 0;
         const ControlRecord* slot = Slot();
-        HDC surface = slot != nullptr ? slot->surface : nullptr;
+        HDC surface = slot != nullptr ? slot->surface.get() : nullptr;
         const RECT parent = ParentRect(GetHostWindow());
         const bool clipped = record.cornerSize >= 1 && surface != nullptr;
         if (clipped) {

@@ -288,12 +288,10 @@ HDC SkinControl::BeginPaint(int presentIfHidden) {
     return OnWindowThread(static_cast<HDC>(nullptr), [&]() -> HDC {
         ControlRecord* slot = Slot();
         if (slot == nullptr) return nullptr;
-        DeleteDCIfSet(slot->surface);
-        slot->surface = CreateSurfaceDC();
-        if (GetVisibleFlag() != 0) return slot->surface;
+        slot->surface = Surface(CreateSurfaceDC());
+        if (GetVisibleFlag() != 0) return slot->surface.get();
         if (presentIfHidden != 0) PresentNow();
-        DeleteDCIfSet(slot->surface);
-        slot->surface = nullptr;
+        slot->surface.reset();
         return nullptr;
     });
 }

@@ -216,8 +216,8 @@ void SkinToolbar::DrawItemNow(int index, int present, int animate, int hovered, 
     }
     // Always the record's surface of now: a repaint replaces it.
     const ControlRecord* slot = Slot();
-    if (slot != nullptr && slot->surface != nullptr) {
-        BitBlt(slot->surface, r.left, r.top, w, h, itemSurface.get(), 0, 0, SRCCOPY);
+    if (slot != nullptr && slot->surface) {
+        BitBlt(slot->surface.get(), r.left, r.top, w, h, itemSurface.get(), 0, 0, SRCCOPY);
     }
     itemSurface.reset();
     if (animate != 0 || present != 0) Present();

@@ -279,14 +279,14 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace, RECT* area
                 r.right = std::min<LONG>(r.right, width);
                 r.bottom = std::min<LONG>(r.bottom, height);
                 ComposeControlClip(window, static_cast<int>(id), surface);
-                AlphaBlendRect(surface, r.left, r.top, Width(r), Height(r), control->surface, sourceX, sourceY, Width(r),
+                AlphaBlendRect(surface, r.left, r.top, Width(r), Height(r), control->surface.get(), sourceX, sourceY, Width(r),
                                Height(r), 255);
             } else {
                 ClipTo(surface, u);
                 RECT overlap{};
                 if (IntersectRects(r, u, overlap)) {
                     ComposeControlClip(window, static_cast<int>(id), surface);
-                    AlphaBlendRect(surface, overlap.left, overlap.top, Width(overlap), Height(overlap), control->surface,
+                    AlphaBlendRect(surface, overlap.left, overlap.top, Width(overlap), Height(overlap), control->surface.get(),
                                    overlap.left - r.left, overlap.top - r.top, Width(overlap), Height(overlap), 255);
                 }
             }

@@ -13,6 +13,7 @@
 #include "platform/values.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
+#include "skin/render/gdi_handles.h"
 
 class SkinForm;
 class SkinControl;
@@ -39,7 +40,7 @@ struct ControlRecord {
     std::int32_t type = 0;                 // ControlType
     std::int32_t containerId = 0;          // 0 = directly on the form
     std::int32_t id = 0;                   // 0 once the control is destroyed
-    HDC surface = nullptr;
+    Surface surface;                       // the control's last painted picture
     std::int32_t hiddenByOwnProperty = 0;
     std::int32_t visible = 0;              // effectively visible
     std::int32_t disabled = 0;

@@ -216,8 +216,7 @@ LRESULT SkinForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
                 ControlRecord& control = *record->controls(i);
                 if (control.containerId != 0 || control.id < 1) continue;
                 ForwardToControl(control.id, window, WM_DESTROY, 0, 0);
-                DeleteDCIfSet(control.surface);
-                control.surface = nullptr;
+                control.surface.reset();
             }
         }
         // A modal form that goes without WM_CLOSE still gives its owner windows back.

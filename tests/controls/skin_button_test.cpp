@@ -34,7 +34,7 @@ struct InstallButton {
         // Drawn as the form's next full repaint would draw it.
         button.Refresh();
     }
-    HDC Surface() { return f.Record().controls(button.GetId())->surface; }
+    HDC Surface() { return f.Record().controls(button.GetId())->surface.get(); }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return ForwardToControl(button.GetId(), f.window, message, wParam, lParam);
     }
@@ -128,16 +128,16 @@ TEST(SkinButton, AnImageButtonWithOneFaceShowsItInEveryStateAndTakesItsSize) {
     EXPECT_EQ(button.Width(), 30);
     EXPECT_EQ(button.Height(), 16);
     button.Refresh();
-    HDC surface = f.Record().controls(1)->surface;
+    HDC surface = f.Record().controls(1)->surface.get();
     EXPECT_EQ(PixelAt(surface, 15, 8), kBlue);
     ForwardToControl(1, f.window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    EXPECT_EQ(PixelAt(f.Record().controls(1)->surface, 15, 8), kBlue);
+    EXPECT_EQ(PixelAt(f.Record().controls(1)->surface.get(), 15, 8), kBlue);
     // A caption set later is never drawn on an image button.
     button.Caption("WWWW");
-    EXPECT_EQ(face_pixels::Mismatches(f.Record().controls(1)->surface, 0, 0, face_pixels::Decode(face)), 0);
+    EXPECT_EQ(face_pixels::Mismatches(f.Record().controls(1)->surface.get(), 0, 0, face_pixels::Decode(face)), 0);
     // Only image buttons take new pictures.
     EXPECT_EQ(button.SetStateImages(SolidPng(30, 16, kGreen)), 1);
-    EXPECT_EQ(PixelAt(f.Record().controls(1)->surface, 15, 8), kGreen);
+    EXPECT_EQ(PixelAt(f.Record().controls(1)->surface.get(), 15, 8), kGreen);
     SkinButton colour;
     ASSERT_EQ(colour.CreateColourButton(f.window, {.left = 60, .top = 10}), 2);
     EXPECT_EQ(colour.SetStateImages(face), 0);

@@ -27,7 +27,7 @@ protected:
         for (std::uint32_t colour : kSlideColours) carousel.AddImage(SolidPng(60, 40, colour));
         carousel.Refresh();
     }
-    HDC Surface() { return f.Record().controls(1)->surface; }
+    HDC Surface() { return f.Record().controls(1)->surface.get(); }
     std::uint32_t Centre() { return PixelAt(Surface(), 30, 20); }
 
     // A tick as the timer's message delivers it: through the control's timer entry point.

@@ -57,7 +57,7 @@ protected:
         ForwardToControl(id, f.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
         ForwardToControl(id, f.window, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
     }
-    std::uint32_t At(int x, int y) { return PixelAt(f.Record().controls(id)->surface, x, y); }
+    std::uint32_t At(int x, int y) { return PixelAt(f.Record().controls(id)->surface.get(), x, y); }
 
     NoLeaks noLeaks_;   // checked after the form and the control are gone
     ShownForm f;

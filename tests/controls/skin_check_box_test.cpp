@@ -80,7 +80,7 @@ protected:
         }
         return frames;
     }
-    HDC Surface() { return f.Record().controls(id)->surface; }
+    HDC Surface() { return f.Record().controls(id)->surface.get(); }
 
     NoLeaks noLeaks_;   // checked after the form and the control are gone
     ShownForm f;
@@ -313,7 +313,7 @@ TEST_F(CheckBoxOnForm, DestroyingTheFormStopsTheMarkTimersAndTheBoxCanBeCreatedA
     ShownForm other;
     EXPECT_EQ(box.CreateStandard(other.window, {.left = 5, .top = 5, .height = 26}), 1);
     box.Refresh();
-    ExpectGlyphLook(other.Record().controls(1)->surface, kGlyphLooks[0]);
+    ExpectGlyphLook(other.Record().controls(1)->surface.get(), kGlyphLooks[0]);
 }
 
 TEST_F(CheckBoxOnForm, CreateOnAWindowThatIsNoFormStoresNothingAndASecondCreateKeepsTheId) {

@@ -35,7 +35,7 @@ protected:
         FillSurface(snapshot.get(), colour);
         return snapshot;
     }
-    HDC ControlSurface() { return f.Record().controls(1)->surface; }
+    HDC ControlSurface() { return f.Record().controls(1)->surface.get(); }
     // One tick of the control's animation timer, as the timer would deliver it.
     void Tick() { control.OnAnimationTimer(nullptr, WM_TIMER, control.AnimationTimer(), 0); }
 
@@ -199,7 +199,7 @@ TEST_F(ControlFades, ResizingTheFormsParentDuringAFadeEndsItAndRepaintsInFull) {
     EXPECT_EQ(owned.AnimationTimer(), 0u);
     EXPECT_TRUE(owned.Animations().empty());
     EXPECT_EQ(owned.redraws, std::vector<RedrawMode>{RedrawMode::Full});
-    EXPECT_EQ(PixelAt(formRegistry.Find(window)->controls(1)->surface, 5, 5), kRed);
+    EXPECT_EQ(PixelAt(formRegistry.Find(window)->controls(1)->surface.get(), 5, 5), kRed);
     DestroyWindow(window);
     DestroyWindow(owner);
 }

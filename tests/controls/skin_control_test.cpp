@@ -131,7 +131,7 @@ TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
     ASSERT_EQ(control->Create(f.window, {.caption = "abc", .focusable = 1}), 1);
     control->SetFont("宋体", 0x123456, 20);
     control->Refresh();
-    EXPECT_NE(f.Record().controls(1)->surface, nullptr);
+    EXPECT_NE(f.Record().controls(1)->surface.get(), nullptr);
     std::vector<MethodThunk> entries;
     for (ControlEntry kind : kAllEntries) entries.push_back(Entry(f.Record(), kind, 1));
 
@@ -141,7 +141,7 @@ TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
     const ControlRecord& slot = *f.Record().controls(1);
     EXPECT_EQ(slot.free, 1);
     EXPECT_EQ(slot.id, 0);
-    EXPECT_EQ(slot.surface, nullptr);
+    EXPECT_FALSE(slot.surface);
     EXPECT_EQ(slot.control, nullptr);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(i);

@@ -50,7 +50,7 @@ struct LabelOnForm {
         // Drawn as the form's next full repaint would draw it.
         label.Refresh();
     }
-    HDC Surface() { return f.Record().controls(label.GetId())->surface; }
+    HDC Surface() { return f.Record().controls(label.GetId())->surface.get(); }
     std::vector<std::uint32_t> Pixels() { return surface_pixels::AllPixels(Surface()); }
 };
 

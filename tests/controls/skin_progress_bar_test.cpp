@@ -34,7 +34,7 @@ struct InstallerBar {
                                         .value = 0, .backgroundColour = 0}),
                   1);
     }
-    HDC Surface() { return f.Record().controls(bar.GetId())->surface; }
+    HDC Surface() { return f.Record().controls(bar.GetId())->surface.get(); }
 };
 
 // The middle pixel row of a surface.
@@ -132,9 +132,9 @@ TEST(SkinProgressBar, AMaximumOfZeroDrawsNoFillAndNoPercentage) {
               2);
     empty.Refresh();
     zero.Refresh();
-    EXPECT_EQ(MiddleRow(f.Record().controls(2)->surface, 100, 16), MiddleRow(f.Record().controls(1)->surface, 100, 16));
-    EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(2)->surface),
-              surface_pixels::AllPixels(f.Record().controls(1)->surface));
+    EXPECT_EQ(MiddleRow(f.Record().controls(2)->surface.get(), 100, 16), MiddleRow(f.Record().controls(1)->surface.get(), 100, 16));
+    EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(2)->surface.get()),
+              surface_pixels::AllPixels(f.Record().controls(1)->surface.get()));
 }
 
 TEST(SkinProgressBar, TheSameValueTwiceRepaintsAndNotifiesOnce) {
@@ -278,8 +278,8 @@ TEST(SkinProgressBar, TheGlowSweepsOverTheFilledPartOnly) {
     // Drawn at offset -90 + 19 * 5 = 5: the picture covers 5..95 of the 100 filled pixels.
     EXPECT_EQ(glowing.SweepOffset(), 10);
     plain.Refresh();
-    const std::vector<std::uint32_t> withGlow = MiddleRow(f.Record().controls(1)->surface, 200, 16);
-    const std::vector<std::uint32_t> without = MiddleRow(f.Record().controls(2)->surface, 200, 16);
+    const std::vector<std::uint32_t> withGlow = MiddleRow(f.Record().controls(1)->surface.get(), 200, 16);
+    const std::vector<std::uint32_t> without = MiddleRow(f.Record().controls(2)->surface.get(), 200, 16);
     int glowing_pixels = 0;
     for (int x = 5; x < 95; ++x)
         if (withGlow[static_cast<std::size_t>(x)] != without[static_cast<std::size_t>(x)]) ++glowing_pixels;

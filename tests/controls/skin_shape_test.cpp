@@ -41,7 +41,7 @@ protected:
         shape.Refresh();
         return id;
     }
-    std::uint32_t At(int x, int y) { return PixelAt(f.Record().controls(shape.GetId())->surface, x, y); }
+    std::uint32_t At(int x, int y) { return PixelAt(f.Record().controls(shape.GetId())->surface.get(), x, y); }
     int CountBlueOnRow(int y) {
         int n = 0;
         for (int x = 0; x < 60; ++x) {
@@ -127,7 +127,7 @@ TEST_F(ShapeOnForm, AllDefaultsGiveARoundedOutlineInBlackWithoutFill) {
     EXPECT_EQ(shape.GetRect().bottom, 160);
     EXPECT_EQ(shape.Kind(), ShapeKind::RoundedRectangle);
     shape.Refresh();
-    HDC s = f.Record().controls(id)->surface;
+    HDC s = f.Record().controls(id)->surface.get();
     const std::uint32_t edge = PixelAt(s, 0, 80);
     EXPECT_GE(Alpha(edge), 240);
     EXPECT_LT(Red(edge) + Green(edge) + Blue(edge), 30);

@@ -55,7 +55,7 @@ struct ToolbarOnForm {
                                    .tooltip = "tip " + std::to_string(i + 1)});
         }
     }
-    HDC Surface() { return f.Record().controls(toolbar.GetId())->surface; }
+    HDC Surface() { return f.Record().controls(toolbar.GetId())->surface.get(); }
     // The colour at the centre of item `index`.
     std::uint32_t ItemColour(int index) {
         const RECT r = toolbar.ItemRect(index);
@@ -293,10 +293,10 @@ TEST(SkinToolbar, DestructionClearsItAndAToolbarMadeAgainDrawsOnItsNewSurface) {
     ASSERT_EQ(t.toolbar.Create(window, ColourStrip(), {.left = 5, .top = 5, .width = 40, .height = 20}), 1);
     t.toolbar.InsertItem(1, {.pressedImage = 3});
     FormRecord& record = *formRegistry.Find(window);
-    ASSERT_NE(record.controls(1)->surface, nullptr);
-    EXPECT_EQ(PixelAt(record.controls(1)->surface, 10, 10), kRed);
+    ASSERT_NE(record.controls(1)->surface.get(), nullptr);
+    EXPECT_EQ(PixelAt(record.controls(1)->surface.get(), 10, 10), kRed);
     ForwardToControl(1, window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
-    EXPECT_EQ(PixelAt(record.controls(1)->surface, 10, 10), kBlue);
+    EXPECT_EQ(PixelAt(record.controls(1)->surface.get(), 10, 10), kBlue);
     // The first form's picture keeps nothing of it.
     EXPECT_EQ(PixelAt(t.f.Kept(), 20 + 10, 10 + 10), kWhite);
     DestroyWindow(window);

@@ -76,7 +76,7 @@ struct InstallerForm {
         if (IsWindow(window)) DestroyWindow(window);
     }
     SkinToolbar& Toolbar() { return static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar(); }
-    HDC ToolbarSurface() { return formRegistry.Find(window)->controls(Toolbar().GetId())->surface; }
+    HDC ToolbarSurface() { return formRegistry.Find(window)->controls(Toolbar().GetId())->surface.get(); }
     // A left click at the centre of item `index`, delivered to the toolbar as the form delivers it.
     void Click(int index) {
         const RECT bar = form.GetTitleBarRect();

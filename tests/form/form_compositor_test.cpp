@@ -81,7 +81,7 @@ public:
             SetSurfaceProperty(window_, name, nullptr);
         }
         for (auto& control : Record().controls) {
-            if (control) DeleteSurface(control->surface);
+            if (control) control->surface.reset();
         }
         formRegistry.Release(index_);
         WriteWindowProperty(window_, kFormIndexProperty, 0);
@@ -102,8 +102,7 @@ public:
         return control.id;
     }
     void SetControlSurface(int id, HDC surface) {
-        DeleteSurface(Record().controls(id)->surface);
-        Record().controls(id)->surface = surface;
+        Record().controls(id)->surface = Surface(surface);
     }
 
     // This form embedded in the host: marked, linked and listed in the host's record.
@@ -219,7 +218,7 @@ TEST_F(ComposeTest, ACrossFadeFrameIsTheOldBackgroundThenTheNewOneAtItsAlphaThen
         AlphaBlendRect(expected.get(), 0, 0, 60, 40, previous.get(), 0, 0, 60, 40, 255);
         AlphaBlendRect(expected.get(), 0, 0, 60, 40, SurfaceProperty(form.Window(), kBackgroundLayerProperty), 0, 0,
                        60, 40, alpha);
-        AlphaBlendRect(expected.get(), 10, 5, 30, 20, form.Record().controls(1)->surface, 0, 0, 30, 20, 255);
+        AlphaBlendRect(expected.get(), 10, 5, 30, 20, form.Record().controls(1)->surface.get(), 0, 0, 30, 20, 255);
 
         ComposeRequest request;
         request.underlay = previous.get();

@@ -52,12 +52,13 @@ inline bool IsThunkReleased(MethodThunk thunk) {
     return info.State == MEM_FREE;
 }
 
-// Appends a visible control slot to a form's record; its id is its 1-based place in the list.
+// Appends a visible control slot to a form's record, which takes the surface; its id is its
+// 1-based place in the list.
 inline ControlRecord& AppendControl(FormRecord& record, RECT rect, HDC surface = nullptr, int visible = 1) {
     auto slot = std::make_unique<ControlRecord>();
     slot->id = static_cast<std::int32_t>(record.controls.Size() + 1);
     slot->rect = rect;
-    slot->surface = surface;
+    slot->surface = Surface(surface);   // the record owns it from here
     slot->visible = visible;
     return *record.controls.Append(std::move(slot));
 }

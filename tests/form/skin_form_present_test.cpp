@@ -68,8 +68,7 @@ struct AttachedForm {
         return AppendControl(Record(), rect, surface).id;
     }
     void SetControlSurface(int id, HDC surface) {
-        DeleteSurface(Record().controls(id)->surface);
-        Record().controls(id)->surface = surface;
+        Record().controls(id)->surface = Surface(surface);
     }
     void FullPaint(LPARAM lParam = 0) {
         SendMessageA(window, ToMessage(ControlMessage::Refresh), 0, 0);

@@ -44,10 +44,12 @@ TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
         }
     } endChild{child.get()};
     BoxSearch search{GetProcessId(child.get()), nullptr};
+    // Generous: in the first, busy session after the Wine prefix is (re)made the box has taken
+    // over a minute to appear.
     ASSERT_TRUE(PumpMessagesUntil([&] {
         EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
-    }, 60000)) << "no error box appeared";
+    }, 180000)) << "no error box appeared";
 
     Text texts;
     EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&texts));

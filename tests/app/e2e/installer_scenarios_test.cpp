@@ -245,7 +245,9 @@ TEST_P(SuccessfulInstall, ShowsTheFinishButtonWhoseClickOpensMixerPresetAndPageA
         },
         kEndTimeoutMs))
         << "finish face A shown: " << FaceShown(ReadWindowArea(kButton), embedded::finishFaceA);
-    EXPECT_EQ(ReadWindowArea(kBarLeftOfButton), readyBar_) << "the bar is hidden once the install succeeded";
+    // The background's cross-fade may still be running: wait for its end.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) == readyBar_; }, kEndTimeoutMs))
+        << "the bar is hidden once the install succeeded";
     EXPECT_LT(FaceShown(ReadWindowArea(kButton), embedded::installFaceNormal), 0.5);
     EXPECT_TRUE(LogShows("redist: command-line=", kEndTimeoutMs)) << world_.Log();
     EXPECT_NE(world_.Log().find(Text(installer_text::kRuntimeProgram) + "\" /q"), Text::npos) << world_.Log();
