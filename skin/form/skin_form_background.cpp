@@ -43,13 +43,9 @@ void SkinForm::ReleaseBackgroundLayers() noexcept {
 }
 
 void SkinForm::SetBackgroundPicture(ByteView image) {
-    SetBackgroundPicture(image, Surface{});
-}
-
-void SkinForm::SetBackgroundPicture(ByteView image, Surface decoded) {
     HWND window = window_;
     if (window != nullptr && !IsWindowThread(window)) {
-        RunOnWindowThread(window, [&] { SetBackgroundPicture(image, std::move(decoded)); });
+        RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
         return;
     }
     // The same bytes again keep the picture decoded from them.
@@ -59,7 +55,7 @@ void SkinForm::SetBackgroundPicture(ByteView image, Surface decoded) {
     looks_.pictureWidth = 0;
     looks_.pictureHeight = 0;
     if (image.empty()) return;
-    Surface surface = decoded ? std::move(decoded) : Surface(CreateBitmapDC(0, 0, image));
+    Surface surface(CreateBitmapDC(0, 0, image));
     // Bytes that do not decode give a surface holding only its 1-bit stock bitmap.
     BITMAP bitmap{};
     if (surface && GetObjectA(GetCurrentObject(surface.get(), OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
@@ -93,16 +89,11 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
     if (image && !sameImage) {
         // A copy first: the bytes may be the form's own.
         Bytes bytes(image->begin(), image->end());
-        // One decode serves the marker scan and the picture.
-        DecodedBackground decoded = DecodeBackgroundImage(bytes);
-        looks_.frameHasMarkers = decoded.hasMarkers;
+        looks_.frameHasMarkers = HasSliceMarkers(bytes);
         if (looks_.frameHasMarkers) looks_.frameSkin.Load(bytes);
-        if (!looks_.layered && !bytes.empty() && !looks_.frameHasMarkers) {
-            FadePlainPicture(bytes);
-            decoded.picture.reset();   // the faded picture is another image
-        }
+        if (!looks_.layered && !bytes.empty() && !looks_.frameHasMarkers) FadePlainPicture(bytes);
         looks_.frameImage = std::move(bytes);
-        SetBackgroundPicture(looks_.frameImage, std::move(decoded.picture));
+        SetBackgroundPicture(looks_.frameImage);
     }
     if (layout) looks_.backgroundLayout = *layout;
 
