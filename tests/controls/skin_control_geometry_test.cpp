@@ -89,7 +89,7 @@ TEST(ControlGeometry, APresentWaitsForTheFormsFirstPresentAndNeverNests) {
     control.Refresh();
     EXPECT_EQ(presents, 0);
     // The surface is still painted, for the first present to show.
-    EXPECT_NE(formRegistry.Find(window)->controls(1)->surface, nullptr);
+    EXPECT_TRUE(formRegistry.Find(window)->controls(1)->surface);
 
     WriteWindowProperty(window, kFirstShowDoneProperty, 1);
     WriteWindowProperty(window, "Fc_Gxzy", 1);   // a present runs
@@ -215,7 +215,7 @@ TEST(ControlGeometry, BeginPaintOnAHiddenControlPresentsTheFormWithoutItAndKeeps
     f.Record().controls(1)->visible = 0;
     control.SetVisibleFlag(0);
     EXPECT_EQ(control.BeginPaint(1), nullptr);
-    EXPECT_EQ(f.Record().controls(1)->surface, nullptr);
+    EXPECT_FALSE(f.Record().controls(1)->surface);
     EXPECT_EQ(PixelAt(f.Kept(), 15, 15), kWhite);
 }
 
