@@ -14,32 +14,32 @@ class GdipPath;
 
 // Transform and wrap-mode operations of the texture and gradient brushes, on the brush's own
 // transform; `order` 0 prepends.
-#define GDIP_BRUSH_TRANSFORM_MEMBERS()                                   \
-    int GetWrapMode() const;                                             \
-    bool SetWrapMode(int wrapMode);                                      \
-    bool GetTransform(GdipMatrix& target) const;                         \
-    bool SetTransform(const GdipMatrix& matrix);                         \
-    bool ResetTransform();                                               \
-    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);     \
-    bool TranslateTransform(float dx, float dy, int order = 0);          \
-    bool ScaleTransform(float sx, float sy, int order = 0);              \
+#define GDIP_BRUSH_TRANSFORM_MEMBERS()                                     \
+    int GetWrapMode() const;                                               \
+    bool SetWrapMode(int wrapMode);                                        \
+    bool GetTransform(GdipMatrix& target) const;                           \
+    bool SetTransform(const GdipMatrix& matrix);                           \
+    bool ResetTransform();                                                 \
+    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);       \
+    bool TranslateTransform(float dx, float dy, int order = 0);            \
+    bool ScaleTransform(float sx, float sy, int order = 0);                \
     bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0); \
-    bool RotateTransform(float angle, int order = 0);                    \
+    bool RotateTransform(float angle, int order = 0);                      \
     bool RotateAt(float angle, const PointF& centre, int order = 0);
 
 // Rectangle, gamma and blend operations of the two gradient brushes. For SetBlend and
 // SetPresetBlend the position array must hold at least as many values as the other array.
-#define GDIP_GRADIENT_BLEND_MEMBERS()                                                                  \
-    RectF GetRect() const;                                                                             \
-    RectI GetRectI() const;                                                                            \
-    bool SetGammaCorrection(bool on);                                                                  \
-    int GetGammaCorrection() const;                                                                    \
-    bool SetBlend(std::span<const float> factors, std::span<const float> positions);                   \
-    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;                    \
-    int GetBlendCount() const;                                                                         \
-    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions);      \
-    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;       \
-    bool SetSigmaBlend(float focus, float scale);                                                      \
+#define GDIP_GRADIENT_BLEND_MEMBERS()                                                             \
+    RectF GetRect() const;                                                                        \
+    RectI GetRectI() const;                                                                       \
+    bool SetGammaCorrection(bool on);                                                             \
+    int GetGammaCorrection() const;                                                               \
+    bool SetBlend(std::span<const float> factors, std::span<const float> positions);              \
+    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;               \
+    int GetBlendCount() const;                                                                    \
+    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions); \
+    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;  \
+    bool SetSigmaBlend(float focus, float scale);                                                 \
     bool SetLinearBlend(float focus, float scale);
 
 class GdipBrush : public GdipObject {
