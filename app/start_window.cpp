@@ -2,15 +2,7 @@
 
 #include "app/installer_layout.h"
 #include "resources/embedded.h"
-
-namespace {
-
-constexpr int kShowFlip3D = 10;
-constexpr int kCloseCollapseToMiddleRow = 4;
-constexpr int kTitleButtonClose = 1;
-constexpr int kTitleButtonMinimize = 4;
-
-}  // namespace
+#include "skin/skin_enums.h"
 
 WindowLayout StartWindowLayout() {
     WindowLayout layout;
@@ -34,9 +26,9 @@ HWND AttachInstallerForm(SkinForm& form, HWND window) {
     options.border = 1;
     options.borderColour = 0;
     options.roundCorners = 1;
-    options.showAnimation = kShowFlip3D;
-    options.closeAnimation = kCloseCollapseToMiddleRow;
-    options.titleButtons = kTitleButtonClose | kTitleButtonMinimize;
+    options.showAnimation = ToInt(ShowAnimation::Flip3D);
+    options.closeAnimation = ToInt(CloseAnimation::CollapseToMiddleRow);
+    options.titleButtons = ToInt(TitleButton::Close) | ToInt(TitleButton::Minimize);
     return form.AttachWindow(window, options);
 }
 

@@ -132,6 +132,15 @@ enum class ImageLayout : int {
     Tile = 4,
 };
 
+// The buttons of a form's title bar, as flags that add up.
+enum class TitleButton : int {
+    Close = 1,
+    Maximize = 2,
+    Minimize = 4,
+    Menu = 8,
+    Skin = 16,
+};
+
 // What a form's background layer holds.
 enum class BackgroundLayerKind : int {
     Image = 0,    // an encoded image drawn at the layer's rectangle

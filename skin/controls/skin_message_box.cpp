@@ -28,7 +28,6 @@ constexpr int kButtonBarHeight = 39;
 constexpr int kButtonWidth = 80;
 constexpr int kIconHeight = 57;
 // Title-button flag of the form: the close button only.
-constexpr int kCloseTitleButton = 1;
 constexpr std::uint32_t kButtonSkinSeparator = 0x7F007F;
 constexpr std::int32_t kButtonFaceColour = 0xDDCA22;
 constexpr std::int32_t kAccentColour = 0xB26600;
@@ -247,7 +246,7 @@ int SkinMessageBox::Show(HWND owner, const MessageBoxOptions& options) {
     create.showAnimation = ToInt(ShowAnimation::BounceIn);
     create.closeAnimation = ToInt(CloseAnimation::PulseFadeOut);
     create.taskbarButton = 1;
-    create.titleButtons = kCloseTitleButton;
+    create.titleButtons = ToInt(TitleButton::Close);
     form_.Create(create);
 
     if (options.checkBoxState != nullptr) *options.checkBoxState = checkBoxState_;

@@ -14,12 +14,11 @@ namespace {
 
 std::atomic<TitleBarMaker> titleBarMaker{nullptr};
 
-// TitleButton flags.
-constexpr int kCloseButton = 1;
-constexpr int kMaximizeButton = 2;
-constexpr int kMinimizeButton = 4;
-constexpr int kMenuButton = 8;
-constexpr int kSkinButton = 16;
+constexpr int kCloseButton = ToInt(TitleButton::Close);
+constexpr int kMaximizeButton = ToInt(TitleButton::Maximize);
+constexpr int kMinimizeButton = ToInt(TitleButton::Minimize);
+constexpr int kMenuButton = ToInt(TitleButton::Menu);
+constexpr int kSkinButton = ToInt(TitleButton::Skin);
 
 const Text kCloseText = "关闭";
 const Text kMinimizeText = "最小化";

@@ -36,6 +36,13 @@ BOOL CALLBACK CollectText(HWND child, LPARAM context) {
 TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
     Handle child(StartProcess(TestExeFolder() + "platform_fatal_child.exe", ""));
     ASSERT_TRUE(child);
+    // A child left waiting would hold the test runner's output open after a failure.
+    struct EndChildOnExit {
+        HANDLE process;
+        ~EndChildOnExit() {
+            if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
+        }
+    } endChild{child.get()};
     BoxSearch search{GetProcessId(child.get()), nullptr};
     ASSERT_TRUE(PumpMessagesUntil([&] {
         EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
