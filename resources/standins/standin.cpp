@@ -1,5 +1,7 @@
 #include "resources/standins/standin.h"
 
+#include <winternl.h>
+
 #include <vector>
 
 namespace standin {
@@ -64,6 +66,67 @@ bool HasArgument(const std::string& word) {
         at = end;
     }
     return false;
+}
+
+namespace {
+
+using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+
+struct ProcessFacts {
+    DWORD parent = 0;
+    std::string commandLine;
+};
+
+// What another process's own memory and the system know about it; false when unreadable.
+bool ReadProcessFacts(DWORD processId, ProcessFacts& facts) {
+    const auto query = reinterpret_cast<QueryProcess>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    if (query == nullptr) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr) return false;
+    bool ok = false;
+    PROCESS_BASIC_INFORMATION info{};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (query(process, ProcessBasicInformation, &info, sizeof info, nullptr) == 0 &&
+        ReadProcessMemory(process, info.PebBaseAddress, &peb, sizeof peb, nullptr) &&
+        ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+        std::vector<wchar_t> wide(parameters.CommandLine.Length / sizeof(wchar_t) + 1, L'\0');
+        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, wide.data(), parameters.CommandLine.Length,
+                              nullptr)) {
+            const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+            std::vector<char> narrow(size > 0 ? size : 1, '\0');
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow.data(), size, nullptr, nullptr);
+            facts.commandLine = narrow.data();
+            facts.parent = static_cast<DWORD>(info.InheritedFromUniqueProcessId);
+            ok = true;
+        }
+    }
+    CloseHandle(process);
+    return ok;
+}
+
+}  // namespace
+
+void LogProcess(const char* who) {
+    ProcessFacts self;
+    if (!ReadProcessFacts(GetCurrentProcessId(), self)) self.parent = 0;
+    // The nearest cmd up the line (cmd may hand a program to the shell through "start"), else the
+    // parent; either may have ended already.
+    std::string starter = "unknown";
+    DWORD next = self.parent;
+    for (int level = 0; level < 3 && next != 0; ++level) {
+        ProcessFacts ancestor;
+        if (!ReadProcessFacts(next, ancestor)) break;
+        if (level == 0) starter = ancestor.commandLine;
+        if (ancestor.commandLine.find("cmd.exe") != std::string::npos) {
+            starter = ancestor.commandLine;
+            break;
+        }
+        next = ancestor.parent;
+    }
+    Log(who, "process pid=" + std::to_string(GetCurrentProcessId()) + " parent-pid=" + std::to_string(self.parent) +
+                 " starter-command-line=" + starter);
 }
 
 bool WriteWholeFile(const std::string& path, ByteView bytes) {

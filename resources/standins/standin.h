@@ -30,6 +30,12 @@ std::string CurrentFolder();
 // The temporary folder with a trailing backslash.
 std::string TempFolder();
 
+// Appends "<who>: process pid=<this process> parent-pid=<its parent> starter-command-line=<command
+// line>", the command line being that of the cmd that started this program (directly or through
+// the shell) while it still runs, else the parent's, else "unknown"; so a test sees the whole
+// command cmd was given and can tie this program to the processes it saw being created.
+void LogProcess(const char* who);
+
 // Writes the whole file (created or truncated); true when every byte was written.
 bool WriteWholeFile(const std::string& path, ByteView bytes);
 bool WriteWholeFile(const std::string& path, const std::string& text);
