@@ -110,6 +110,60 @@ std::uint32_t GdipSolidBrush::GetColor() const {
         return GDIP_CALL(GdipSet##Kind##WrapMode, Handle(), wrapMode) == kGdipOk;                         \
     }
 
+// ---- Rectangle, gamma and blend operations shared by the two gradient brushes -------------------
+// `Kind` is the word of the flat functions: Line or PathGradient.
+#define GDIP_GRADIENT_BLENDS(Class, Kind)                                                                   \
+    RectF Class::GetRect() const {                                                                          \
+        RectF rect;                                                                                         \
+        return ReadValue(GDIP_CALL(GdipGet##Kind##Rect, Handle(), RecordOf(rect)), rect);                   \
+    }                                                                                                       \
+    RectI Class::GetRectI() const {                                                                         \
+        RectI rect;                                                                                         \
+        return ReadValue(GDIP_CALL(GdipGet##Kind##RectI, Handle(), RecordOf(rect)), rect);                  \
+    }                                                                                                       \
+    bool Class::SetGammaCorrection(bool on) {                                                               \
+        return GDIP_CALL(GdipSet##Kind##GammaCorrection, Handle(), on ? TRUE : FALSE) == kGdipOk;           \
+    }                                                                                                       \
+    int Class::GetGammaCorrection() const {                                                                 \
+        BOOL value = FALSE;                                                                                 \
+        GDIP_CALL(GdipGet##Kind##GammaCorrection, Handle(), &value);                                        \
+        return value;                                                                                       \
+    }                                                                                                       \
+    bool Class::SetBlend(std::span<const float> factors, std::span<const float> positions) {                \
+        if (!CountFits(static_cast<long long>(factors.size()), positions.size())) return false;             \
+        return GDIP_CALL(GdipSet##Kind##Blend, Handle(), DataOrNull(factors), DataOrNull(positions),         \
+                         static_cast<INT>(factors.size())) == kGdipOk;                                      \
+    }                                                                                                       \
+    int Class::GetBlend(std::vector<float>& factors, std::vector<float>& positions) const {                 \
+        return ReadBlendArrays(                                                                             \
+            factors, positions, [&](INT* n) { return GDIP_CALL(GdipGet##Kind##BlendCount, Handle(), n); },  \
+            [&](float* f, float* p, INT n) { return GDIP_CALL(GdipGet##Kind##Blend, Handle(), f, p, n); }); \
+    }                                                                                                       \
+    int Class::GetBlendCount() const {                                                                      \
+        INT value = 0;                                                                                      \
+        GDIP_CALL(GdipGet##Kind##BlendCount, Handle(), &value);                                             \
+        return value;                                                                                       \
+    }                                                                                                       \
+    bool Class::SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions) {   \
+        if (!CountFits(static_cast<long long>(colors.size()), positions.size())) return false;              \
+        return GDIP_CALL(GdipSet##Kind##PresetBlend, Handle(),                                              \
+                         reinterpret_cast<const Gdiplus::ARGB*>(DataOrNull(colors)), DataOrNull(positions), \
+                         static_cast<INT>(colors.size())) == kGdipOk;                                       \
+    }                                                                                                       \
+    int Class::GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const {    \
+        return ReadBlendArrays(                                                                             \
+            colors, positions, [&](INT* n) { return GDIP_CALL(GdipGet##Kind##PresetBlendCount, Handle(), n); }, \
+            [&](std::uint32_t* c, float* p, INT n) {                                                        \
+                return GDIP_CALL(GdipGet##Kind##PresetBlend, Handle(), reinterpret_cast<Gdiplus::ARGB*>(c), p, n); \
+            });                                                                                             \
+    }                                                                                                       \
+    bool Class::SetSigmaBlend(float focus, float scale) {                                                   \
+        return GDIP_CALL(GdipSet##Kind##SigmaBlend, Handle(), focus, scale) == kGdipOk;                     \
+    }                                                                                                       \
+    bool Class::SetLinearBlend(float focus, float scale) {                                                  \
+        return GDIP_CALL(GdipSet##Kind##LinearBlend, Handle(), focus, scale) == kGdipOk;                    \
+    }
+
 // ---- GdipTextureBrush ------------------------------------------------------------------------
 
 bool GdipTextureBrush::Create(const GdipObject& image, int wrapMode) {
@@ -236,66 +290,7 @@ bool GdipLinearGradientBrush::SetColors(std::uint32_t startColor, std::uint32_t 
     return GDIP_CALL(GdipSetLineColors, Handle(), startColor, endColor) == kGdipOk;
 }
 
-RectF GdipLinearGradientBrush::GetRect() const {
-    RectF rect;
-    return ReadValue(GDIP_CALL(GdipGetLineRect, Handle(), RecordOf(rect)), rect);
-}
-
-RectI GdipLinearGradientBrush::GetRectI() const {
-    RectI rect;
-    return ReadValue(GDIP_CALL(GdipGetLineRectI, Handle(), RecordOf(rect)), rect);
-}
-
-bool GdipLinearGradientBrush::SetGammaCorrection(bool on) {
-    return GDIP_CALL(GdipSetLineGammaCorrection, Handle(), on ? TRUE : FALSE) == kGdipOk;
-}
-
-int GdipLinearGradientBrush::GetGammaCorrection() const {
-    BOOL value = FALSE;
-    GDIP_CALL(GdipGetLineGammaCorrection, Handle(), &value);
-    return value;
-}
-
-bool GdipLinearGradientBrush::SetBlend(std::span<const float> factors, std::span<const float> positions) {
-    if (!CountFits(static_cast<long long>(factors.size()), positions.size())) return false;
-    return GDIP_CALL(GdipSetLineBlend, Handle(), DataOrNull(factors), DataOrNull(positions),
-                     static_cast<INT>(factors.size())) == kGdipOk;
-}
-
-int GdipLinearGradientBrush::GetBlend(std::vector<float>& factors, std::vector<float>& positions) const {
-    return ReadBlendArrays(
-        factors, positions, [&](INT* n) { return GDIP_CALL(GdipGetLineBlendCount, Handle(), n); },
-        [&](float* f, float* p, INT n) { return GDIP_CALL(GdipGetLineBlend, Handle(), f, p, n); });
-}
-
-int GdipLinearGradientBrush::GetBlendCount() const {
-    INT value = 0;
-    GDIP_CALL(GdipGetLineBlendCount, Handle(), &value);
-    return value;
-}
-
-bool GdipLinearGradientBrush::SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions) {
-    if (!CountFits(static_cast<long long>(colors.size()), positions.size())) return false;
-    return GDIP_CALL(GdipSetLinePresetBlend, Handle(), reinterpret_cast<const Gdiplus::ARGB*>(DataOrNull(colors)),
-                     DataOrNull(positions), static_cast<INT>(colors.size())) == kGdipOk;
-}
-
-int GdipLinearGradientBrush::GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const {
-    return ReadBlendArrays(
-        colors, positions, [&](INT* n) { return GDIP_CALL(GdipGetLinePresetBlendCount, Handle(), n); },
-        [&](std::uint32_t* c, float* p, INT n) {
-            return GDIP_CALL(GdipGetLinePresetBlend, Handle(), reinterpret_cast<Gdiplus::ARGB*>(c), p, n);
-        });
-}
-
-bool GdipLinearGradientBrush::SetSigmaBlend(float focus, float scale) {
-    return GDIP_CALL(GdipSetLineSigmaBlend, Handle(), focus, scale) == kGdipOk;
-}
-
-bool GdipLinearGradientBrush::SetLinearBlend(float focus, float scale) {
-    return GDIP_CALL(GdipSetLineLinearBlend, Handle(), focus, scale) == kGdipOk;
-}
-
+GDIP_GRADIENT_BLENDS(GdipLinearGradientBrush, Line)
 GDIP_BRUSH_TRANSFORMS(GdipLinearGradientBrush, Line)
 
 // ---- GdipPathGradientBrush -------------------------------------------------------------------
@@ -402,44 +397,6 @@ bool GdipPathGradientBrush::SetCenterPointI(const PointI& centre) {
     return GDIP_CALL(GdipSetPathGradientCenterPointI, Handle(), RecordOf(centre)) == kGdipOk;
 }
 
-RectF GdipPathGradientBrush::GetRect() const {
-    RectF rect;
-    return ReadValue(GDIP_CALL(GdipGetPathGradientRect, Handle(), RecordOf(rect)), rect);
-}
-
-RectI GdipPathGradientBrush::GetRectI() const {
-    RectI rect;
-    return ReadValue(GDIP_CALL(GdipGetPathGradientRectI, Handle(), RecordOf(rect)), rect);
-}
-
-bool GdipPathGradientBrush::SetGammaCorrection(bool on) {
-    return GDIP_CALL(GdipSetPathGradientGammaCorrection, Handle(), on ? TRUE : FALSE) == kGdipOk;
-}
-
-int GdipPathGradientBrush::GetGammaCorrection() const {
-    BOOL value = FALSE;
-    GDIP_CALL(GdipGetPathGradientGammaCorrection, Handle(), &value);
-    return value;
-}
-
-bool GdipPathGradientBrush::SetBlend(std::span<const float> factors, std::span<const float> positions) {
-    if (!CountFits(static_cast<long long>(factors.size()), positions.size())) return false;
-    return GDIP_CALL(GdipSetPathGradientBlend, Handle(), DataOrNull(factors), DataOrNull(positions),
-                     static_cast<INT>(factors.size())) == kGdipOk;
-}
-
-int GdipPathGradientBrush::GetBlend(std::vector<float>& factors, std::vector<float>& positions) const {
-    return ReadBlendArrays(
-        factors, positions, [&](INT* n) { return GDIP_CALL(GdipGetPathGradientBlendCount, Handle(), n); },
-        [&](float* f, float* p, INT n) { return GDIP_CALL(GdipGetPathGradientBlend, Handle(), f, p, n); });
-}
-
-int GdipPathGradientBrush::GetBlendCount() const {
-    INT value = 0;
-    GDIP_CALL(GdipGetPathGradientBlendCount, Handle(), &value);
-    return value;
-}
-
 int GdipPathGradientBrush::GetPresetBlendCount() const {
     INT value = 0;
     GDIP_CALL(GdipGetPathGradientPresetBlendCount, Handle(), &value);
@@ -454,27 +411,5 @@ bool GdipPathGradientBrush::SetFocusScales(float xScale, float yScale) {
     return GDIP_CALL(GdipSetPathGradientFocusScales, Handle(), xScale, yScale) == kGdipOk;
 }
 
-bool GdipPathGradientBrush::SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions) {
-    if (!CountFits(static_cast<long long>(colors.size()), positions.size())) return false;
-    return GDIP_CALL(GdipSetPathGradientPresetBlend, Handle(),
-                     reinterpret_cast<const Gdiplus::ARGB*>(DataOrNull(colors)), DataOrNull(positions),
-                     static_cast<INT>(colors.size())) == kGdipOk;
-}
-
-int GdipPathGradientBrush::GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const {
-    return ReadBlendArrays(
-        colors, positions, [&](INT* n) { return GDIP_CALL(GdipGetPathGradientPresetBlendCount, Handle(), n); },
-        [&](std::uint32_t* c, float* p, INT n) {
-            return GDIP_CALL(GdipGetPathGradientPresetBlend, Handle(), reinterpret_cast<Gdiplus::ARGB*>(c), p, n);
-        });
-}
-
-bool GdipPathGradientBrush::SetSigmaBlend(float focus, float scale) {
-    return GDIP_CALL(GdipSetPathGradientSigmaBlend, Handle(), focus, scale) == kGdipOk;
-}
-
-bool GdipPathGradientBrush::SetLinearBlend(float focus, float scale) {
-    return GDIP_CALL(GdipSetPathGradientLinearBlend, Handle(), focus, scale) == kGdipOk;
-}
-
+GDIP_GRADIENT_BLENDS(GdipPathGradientBrush, PathGradient)
 GDIP_BRUSH_TRANSFORMS(GdipPathGradientBrush, PathGradient)

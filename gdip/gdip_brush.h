@@ -12,6 +12,36 @@
 class GdipImage;
 class GdipPath;
 
+// Transform and wrap-mode operations of the texture and gradient brushes, on the brush's own
+// transform; `order` 0 prepends.
+#define GDIP_BRUSH_TRANSFORM_MEMBERS()                                     \
+    int GetWrapMode() const;                                               \
+    bool SetWrapMode(int wrapMode);                                        \
+    bool GetTransform(GdipMatrix& target) const;                           \
+    bool SetTransform(const GdipMatrix& matrix);                           \
+    bool ResetTransform();                                                 \
+    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);       \
+    bool TranslateTransform(float dx, float dy, int order = 0);            \
+    bool ScaleTransform(float sx, float sy, int order = 0);                \
+    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0); \
+    bool RotateTransform(float angle, int order = 0);                      \
+    bool RotateAt(float angle, const PointF& centre, int order = 0);
+
+// Rectangle, gamma and blend operations of the two gradient brushes. For SetBlend and
+// SetPresetBlend the position array must hold at least as many values as the other array.
+#define GDIP_GRADIENT_BLEND_MEMBERS()                                                             \
+    RectF GetRect() const;                                                                        \
+    RectI GetRectI() const;                                                                       \
+    bool SetGammaCorrection(bool on);                                                             \
+    int GetGammaCorrection() const;                                                               \
+    bool SetBlend(std::span<const float> factors, std::span<const float> positions);              \
+    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;               \
+    int GetBlendCount() const;                                                                    \
+    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions); \
+    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;  \
+    bool SetSigmaBlend(float focus, float scale);                                                 \
+    bool SetLinearBlend(float focus, float scale);
+
 class GdipBrush : public GdipObject {
 public:
     GdipBrush() = default;
@@ -62,17 +92,7 @@ public:
                               const GdipObject* attributes = nullptr);
     bool CreateWithAttributesI(const GdipObject& image, int x, int y, int width, int height,
                                const GdipObject* attributes = nullptr);
-    bool GetTransform(GdipMatrix& target) const;
-    bool SetTransform(const GdipMatrix& matrix);
-    bool ResetTransform();
-    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);
-    bool TranslateTransform(float dx, float dy, int order = 0);
-    bool ScaleTransform(float sx, float sy, int order = 0);
-    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0);
-    bool RotateTransform(float angle, int order = 0);
-    bool RotateAt(float angle, const PointF& centre, int order = 0);
-    int GetWrapMode() const;
-    bool SetWrapMode(int wrapMode);
+    GDIP_BRUSH_TRANSFORM_MEMBERS()
     // The target takes the texture's image (a new handle; an image it held is kept).
     bool GetImage(GdipImage& target) const;
 
@@ -96,29 +116,8 @@ public:
                                   bool angleScalable = false);
     bool GetColors(std::uint32_t& startColor, std::uint32_t& endColor) const;
     bool SetColors(std::uint32_t startColor, std::uint32_t endColor);
-    RectF GetRect() const;
-    RectI GetRectI() const;
-    bool SetGammaCorrection(bool on);
-    int GetGammaCorrection() const;
-    // The position array must hold at least as many values as the factor array.
-    bool SetBlend(std::span<const float> factors, std::span<const float> positions);
-    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;
-    int GetBlendCount() const;
-    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions);
-    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;
-    bool SetSigmaBlend(float focus, float scale);
-    bool SetLinearBlend(float focus, float scale);
-    int GetWrapMode() const;
-    bool SetWrapMode(int wrapMode);
-    bool GetTransform(GdipMatrix& target) const;
-    bool SetTransform(const GdipMatrix& matrix);
-    bool ResetTransform();
-    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);
-    bool TranslateTransform(float dx, float dy, int order = 0);
-    bool ScaleTransform(float sx, float sy, int order = 0);
-    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0);
-    bool RotateTransform(float angle, int order = 0);
-    bool RotateAt(float angle, const PointF& centre, int order = 0);
+    GDIP_GRADIENT_BLEND_MEMBERS()
+    GDIP_BRUSH_TRANSFORM_MEMBERS()
 
     Gdiplus::GpLineGradient* Handle() const noexcept { return Typed<Gdiplus::GpLineGradient>(); }
 };
@@ -150,31 +149,14 @@ public:
     PointI GetCenterPointI() const;
     bool SetCenterPoint(const PointF& centre);
     bool SetCenterPointI(const PointI& centre);
-    RectF GetRect() const;
-    RectI GetRectI() const;
-    bool SetGammaCorrection(bool on);
-    int GetGammaCorrection() const;
-    bool SetBlend(std::span<const float> factors, std::span<const float> positions);
-    int GetBlend(std::vector<float>& factors, std::vector<float>& positions) const;
-    int GetBlendCount() const;
+    GDIP_GRADIENT_BLEND_MEMBERS()
     int GetPresetBlendCount() const;
     bool GetFocusScales(float& xScale, float& yScale) const;
     bool SetFocusScales(float xScale, float yScale);
-    bool SetPresetBlend(std::span<const std::uint32_t> colors, std::span<const float> positions);
-    int GetPresetBlend(std::vector<std::uint32_t>& colors, std::vector<float>& positions) const;
-    bool SetSigmaBlend(float focus, float scale);
-    bool SetLinearBlend(float focus, float scale);
-    int GetWrapMode() const;
-    bool SetWrapMode(int wrapMode);
-    bool GetTransform(GdipMatrix& target) const;
-    bool SetTransform(const GdipMatrix& matrix);
-    bool ResetTransform();
-    bool MultiplyTransform(const GdipMatrix& matrix, int order = 0);
-    bool TranslateTransform(float dx, float dy, int order = 0);
-    bool ScaleTransform(float sx, float sy, int order = 0);
-    bool ScaleAt(float sx, float sy, const PointF& centre, int order = 0);
-    bool RotateTransform(float angle, int order = 0);
-    bool RotateAt(float angle, const PointF& centre, int order = 0);
+    GDIP_BRUSH_TRANSFORM_MEMBERS()
 
     Gdiplus::GpPathGradient* Handle() const noexcept { return Typed<Gdiplus::GpPathGradient>(); }
 };
+
+#undef GDIP_BRUSH_TRANSFORM_MEMBERS
+#undef GDIP_GRADIENT_BLEND_MEMBERS

@@ -202,41 +202,13 @@ void CloseFlip3D(HWND window, WindowComposer compose) {
 }
 
 bool PlayCloseStyle(HWND window, int style, int layered, WindowComposer compose) {
-    switch (static_cast<CloseAnimation>(style)) {
-    case CloseAnimation::ShrinkToCentre:
-        CloseShrinkToCentre(window, compose);
-        return true;
-    case CloseAnimation::PulseFadeOut:
-        ClosePulseFadeOut(window, compose);
-        return true;
-    case CloseAnimation::FadeOut:
-        CloseFadeOut(window, layered, compose);
-        return true;
-    case CloseAnimation::CollapseToMiddleRow:
-        CloseCollapseToMiddleRow(window, compose);
-        return true;
-    case CloseAnimation::CollapseUp:
-        CloseCollapseUp(window, compose);
-        return true;
-    case CloseAnimation::CollapseDown:
-        CloseCollapseDown(window, compose);
-        return true;
-    case CloseAnimation::CollapseLeft:
-        CloseCollapseLeft(window, compose);
-        return true;
-    case CloseAnimation::CollapseRight:
-        CloseCollapseRight(window, compose);
-        return true;
-    case CloseAnimation::CollapseToMiddleColumn:
-        CloseCollapseToMiddleColumn(window, compose);
-        return true;
-    case CloseAnimation::Flip3D:
+    const auto kind = static_cast<CloseAnimation>(style);
+    if (kind == CloseAnimation::Flip3D) {
         CloseFlip3D(window, compose);
         return true;
-    case CloseAnimation::TvSwitchOff:
-        CloseTvSwitchOff(window, compose);
-        return true;
-    default:
-        return false;
     }
+    // Every other style is a stretched close (the layered flag counts for the fade alone).
+    if (style < ToInt(CloseAnimation::ShrinkToCentre) || style > ToInt(CloseAnimation::TvSwitchOff)) return false;
+    PlayStretchedClose(kind, window, layered, compose);
+    return true;
 }

@@ -223,15 +223,12 @@ void ShowFlip3D(HWND window, int layered, WindowComposer compose) {
 }
 
 bool PlayShowStyle(HWND window, int style, int layered, WindowComposer compose) {
-    using Routine = void (*)(HWND, int, WindowComposer);
-    // In style order, from ZoomIn (1).
-    static constexpr Routine routines[] = {
-        ShowZoomIn,          ShowFadeIn,           ShowBounceIn,      ShowExpandFromLeft,
-        ShowExpandFromRight, ShowExpandFromBottom, ShowExpandFromTop, ShowExpandFromMiddleRow,
-        ShowExpandFromMiddleColumn, ShowFlip3D,
-    };
-    static_assert(std::size(routines) == static_cast<std::size_t>(ToInt(ShowAnimation::Flip3D)));
-    if (style < ToInt(ShowAnimation::ZoomIn) || style > ToInt(ShowAnimation::Flip3D)) return false;
-    routines[style - 1](window, layered, compose);
+    if (style == ToInt(ShowAnimation::Flip3D)) {
+        ShowFlip3D(window, layered, compose);
+        return true;
+    }
+    // The styles before the flip are the stretched shows.
+    if (style < ToInt(ShowAnimation::ZoomIn) || style > ToInt(ShowAnimation::ExpandFromMiddleColumn)) return false;
+    PlayStretchedShow(static_cast<ShowAnimation>(style), window, layered, compose);
     return true;
 }

@@ -27,6 +27,20 @@ void ClearGroup(Bytes (&group)[4]) {
     for (Bytes& bytes : group) Bytes().swap(bytes);
 }
 
+// What every create hands the control: the options' place and caption, focusable, with the
+// given skin.
+template <class Options>
+ControlCreateOptions ControlOptionsOf(const Options& o, const NineSliceImage* skin = nullptr) {
+    return {.containerId = o.containerId,
+            .left = o.left,
+            .top = o.top,
+            .width = o.width,
+            .height = o.height,
+            .caption = o.caption,
+            .focusable = 1,
+            .skin = skin};
+}
+
 }  // namespace
 
 SkinCheckBox::SkinCheckBox() {
@@ -60,15 +74,7 @@ int SkinCheckBox::Create(HWND parent, const CheckBoxImageOptions& o) {
     } else if (skinLoaded) {
         showCaptionOnImages_ = o.captionOnImages.value_or(1);
     }
-    const int id = SkinControl::Create(parent, ControlType::CheckBox,
-                                       {.containerId = o.containerId,
-                                        .left = o.left,
-                                        .top = o.top,
-                                        .width = o.width,
-                                        .height = o.height,
-                                        .caption = o.caption,
-                                        .focusable = 1,
-                                        .skin = o.skin});
+    const int id = SkinControl::Create(parent, ControlType::CheckBox, ControlOptionsOf(o, o.skin));
     if (id == 0) return 0;
     SetState(o.checked);
     if (!tooltipText_.empty()) {
@@ -89,15 +95,7 @@ int SkinCheckBox::CreateDrawn(HWND parent, const CheckBoxIconOptions& o) {
     multiLineCaption_ = o.multiLine;
     faceKind_ = FaceKind::IconText;
     checkedLooksPressed_ = o.checkedLooksPressed;
-    const int id = SkinControl::Create(parent, ControlType::CheckBox,
-                                       {.containerId = o.containerId,
-                                        .left = o.left,
-                                        .top = o.top,
-                                        .width = o.width,
-                                        .height = o.height,
-                                        .caption = o.caption,
-                                        .focusable = 1,
-                                        .skin = o.skin});
+    const int id = SkinControl::Create(parent, ControlType::CheckBox, ControlOptionsOf(o, o.skin));
     if (id != 0) SetState(o.checked);
     return id;
 }
@@ -108,14 +106,7 @@ int SkinCheckBox::CreateStandard(HWND parent, const CheckBoxStandardOptions& o) 
     if (!BeginCreate(parent)) return 0;
     glyphStyle_ = o.style;
     focusRectangle_ = 1;
-    const int id = SkinControl::Create(parent, ControlType::CheckBox,
-                                       {.containerId = o.containerId,
-                                        .left = o.left,
-                                        .top = o.top,
-                                        .width = o.width,
-                                        .height = o.height,
-                                        .caption = o.caption,
-                                        .focusable = 1});
+    const int id = SkinControl::Create(parent, ControlType::CheckBox, ControlOptionsOf(o));
     if (id != 0) SetState(o.checked);
     return id;
 }

@@ -2,23 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 
 #include "skin/animation/animation_run.h"
 #include "tests/animation/animation_test_window.h"
+#include "tests/animation/frame_schedule_checks.h"
 #include "tests/support/frame_recorder.h"
 
 namespace {
 
 using namespace animation_test;
-
-constexpr RECT kInstallerRect{50, 50, 794, 504};   // 744 x 454 at 50, 50
-
-DWORD SumOfDelays(const FrameSchedule& frames) {
-    return std::accumulate(frames.begin(), frames.end(), DWORD{0},
-                           [](DWORD sum, const AnimationFrame& f) { return sum + f.delay; });
-}
 
 // Frames the show animations give for a window's rectangle (x, y, width, height, alpha, delay).
 struct ShowFrameCase {
@@ -58,12 +51,7 @@ TEST(ShowFrames, FollowEachStylesStepsAndEndOnTheWindowsRectangleAtFullAlpha) {
     for (const ShowFrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         const AnimationFrame f = ShowFrames(c.style, c.window)[static_cast<std::size_t>(c.frame - 1)];
-        EXPECT_EQ(f.x, c.expected.x);
-        EXPECT_EQ(f.y, c.expected.y);
-        EXPECT_EQ(f.width, c.expected.width);
-        EXPECT_EQ(f.height, c.expected.height);
-        EXPECT_EQ(f.alpha, c.expected.alpha);
-        EXPECT_EQ(f.delay, c.expected.delay);
+        ExpectFrame(f, c.expected);
     }
 }
 
@@ -99,16 +87,9 @@ TEST(ShowAnimations, EveryStretchedStylePlaysItsTenFramesOnALayeredFormAndEndsOn
         const auto frames = recorder.FramesOf(window.get());
         ASSERT_EQ(frames.size(), 10u);
         EXPECT_EQ(recorder.Pattern(window.get()), FramesWithSleeps(10));
+        ExpectFramesFollow(recorder, frames, expected);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             SCOPED_TRACE(i + 1);
-            EXPECT_EQ(frames[i].position.x, expected[i].x);
-            EXPECT_EQ(frames[i].position.y, expected[i].y);
-            EXPECT_EQ(frames[i].size.cx, expected[i].width);
-            EXPECT_EQ(frames[i].size.cy, expected[i].height);
-            EXPECT_EQ(frames[i].alpha, expected[i].alpha);
-            EXPECT_EQ(frames[i].sourceOrigin.x, 0);
-            EXPECT_EQ(frames[i].sourceOrigin.y, 0);
-            EXPECT_EQ(recorder.Sleeps()[i], expected[i].delay);
             ExpectStretchedPicture(frames[i]);
         }
         // The last frame is the composed picture itself, at the window's own place.

@@ -133,20 +133,30 @@ TEST(GdipRelease, DestructionReleasesOnceAndAMoveHandsTheHandleOver) {
     EXPECT_EQ(log.Count("GdipDeletePen"), 1);
 }
 
+#ifdef NDEBUG
 TEST(GdipRelease, CreateOverAHeldHandleReplacesItWithoutDeleting) {
     GdipPath path;
     ASSERT_TRUE(path.Create());
     GdipPath keeper;
     keeper.SetNative(path.GetNative());  // so the first path is still deleted at the end
     GdipCallLog log;
-#ifdef NDEBUG
     ASSERT_TRUE(path.Create(1));
     EXPECT_NE(path.GetNative(), keeper.GetNative());
     EXPECT_EQ(log.Count("GdipDeletePath"), 0);
     EXPECT_EQ(path.GetFillMode(), 1);
     EXPECT_EQ(keeper.GetFillMode(), 0);
-#endif
 }
+#else
+// Debug builds stop at a create over a held handle, which would leak it; the check runs in a
+// child process of the test program.
+TEST(GdipRelease, CreateOverAHeldHandleStopsADebugBuild) {
+    GdipPath path;
+    ASSERT_TRUE(path.Create());
+    EXPECT_DEATH(path.Create(1), "release a GDI. wrapper before creating into it again");
+    // The child's stop left this process's path alone.
+    EXPECT_EQ(path.GetFillMode(), 0);
+}
+#endif
 
 TEST(GdipRelease, BrushDeleteClearsEveryHandleWhateverTheStatus) {
     GdipSolidBrush brush;

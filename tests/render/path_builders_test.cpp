@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -67,73 +69,64 @@ TEST(MakeRectF, OmittedSizeIsZero) {
     EXPECT_EQ(full.height, 4.0f);
 }
 
-TEST(AddRoundRectPath, HandsTheFourArcBoxesToThePathAndClosesIt) {
-    GdipPath path = NewPath();
-    PathCalls log;
-    EXPECT_TRUE(AddRoundRectPath(path, 0, 0, 100, 50, 10));
-    const std::vector<Call> taken = log.Taken();
-    ASSERT_EQ(taken.size(), 5u);
-    ExpectCall(taken[0], "GdipAddPathArc", {90, 0, 10, 10, 270, 90});
-    ExpectCall(taken[1], "GdipAddPathArc", {89, 39, 11, 11, 0, 90});
-    ExpectCall(taken[2], "GdipAddPathArc", {0, 40, 10, 10, 90, 90});
-    ExpectCall(taken[3], "GdipAddPathArc", {0, 0, 10, 10, 180, 90});
-    ExpectCall(taken[4], "GdipClosePathFigure", {});
-}
+// What each builder hands to the path, call by call.
+struct BuilderCase {
+    const char* name;
+    std::function<bool(GdipPath&)> build;
+    std::vector<Call> expected;
+    int pointCount = 0;   // the path's points afterwards; 0 = not checked
+};
 
-TEST(AddRoundRectPath, CornerZeroAddsThePlainRectangle) {
-    GdipPath path = NewPath();
-    {
-        PathCalls log;
-        EXPECT_TRUE(AddRoundRectPath(path, 1.5f, 2, 30, 20, 0));
-        const std::vector<Call> taken = log.Taken();
-        ASSERT_EQ(taken.size(), 1u);
-        ExpectCall(taken[0], "GdipAddPathRectangle", {1.5, 2, 30, 20});
+TEST(PathBuilders, HandTheirPiecesToThePathInOrder) {
+    const BuilderCase cases[] = {
+        {"round rectangle: the four arc boxes, then closed",
+         [](GdipPath& p) { return AddRoundRectPath(p, 0, 0, 100, 50, 10); },
+         {{"GdipAddPathArc", {90, 0, 10, 10, 270, 90}},
+          {"GdipAddPathArc", {89, 39, 11, 11, 0, 90}},
+          {"GdipAddPathArc", {0, 40, 10, 10, 90, 90}},
+          {"GdipAddPathArc", {0, 0, 10, 10, 180, 90}},
+          {"GdipClosePathFigure", {}}}},
+        {"round rectangle, corner zero: the plain rectangle",
+         [](GdipPath& p) { return AddRoundRectPath(p, 1.5f, 2, 30, 20, 0); },
+         {{"GdipAddPathRectangle", {1.5, 2, 30, 20}}},
+         4},
+        {"integer round rectangle: integer arc boxes, then the top line",
+         [](GdipPath& p) { return AddRoundRectPathI(p, 0.5f, 0.5f, 100, 50, 10); },
+         {{"GdipAddPathArcI", {90, 0, 10, 10, 270, 90}},
+          {"GdipAddPathArcI", {90, 40, 10, 10, 0, 90}},
+          {"GdipAddPathArcI", {0, 40, 10, 10, 90, 90}},
+          {"GdipAddPathArcI", {0, 0, 10, 10, 180, 90}},
+          {"GdipAddPathLine", {10.5, 0.5, 95.5, 0.5}},
+          {"GdipClosePathFigure", {}}}},
+        {"integer round rectangle, corner zero: the plain float rectangle",
+         [](GdipPath& p) { return AddRoundRectPathI(p, 0.5f, 1.5f, 10, 20, 0); },
+         {{"GdipAddPathRectangle", {0.5, 1.5, 10, 20}}}},
+        {"capsule: two half circles of the height by default",
+         [](GdipPath& p) { return AddCapsulePath(p, 2, 3, 60, 18); },
+         {{"GdipAddPathArc", {44, 3, 18, 18, 270, 180}},
+          {"GdipAddPathArc", {2, 3, 18, 18, 90, 180}},
+          {"GdipClosePathFigure", {}}}},
+        {"capsule: a given diameter is truncated",
+         [](GdipPath& p) { return AddCapsulePath(p, 0, 0, 50, 18, 10.9f); },
+         {{"GdipAddPathArc", {40, 0, 10, 10, 270, 180}},
+          {"GdipAddPathArc", {0, 0, 10, 10, 90, 180}},
+          {"GdipClosePathFigure", {}}}},
+    };
+    for (const BuilderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GdipPath path = NewPath();
+        std::vector<Call> taken;
+        {
+            PathCalls log;
+            EXPECT_TRUE(c.build(path));
+            taken = log.Taken();
+        }
+        ASSERT_EQ(taken.size(), c.expected.size());
+        for (std::size_t i = 0; i < taken.size(); ++i) ExpectCall(taken[i], c.expected[i].name, c.expected[i].numbers);
+        if (c.pointCount != 0) {
+            EXPECT_EQ(path.GetPointCount(), c.pointCount);
+        }
     }
-    EXPECT_EQ(path.GetPointCount(), 4);
-}
-
-TEST(AddRoundRectPathI, IntegerArcBoxesThenTheTopLine) {
-    GdipPath path = NewPath();
-    PathCalls log;
-    EXPECT_TRUE(AddRoundRectPathI(path, 0.5f, 0.5f, 100, 50, 10));
-    const std::vector<Call> taken = log.Taken();
-    ASSERT_EQ(taken.size(), 6u);
-    ExpectCall(taken[0], "GdipAddPathArcI", {90, 0, 10, 10, 270, 90});
-    ExpectCall(taken[1], "GdipAddPathArcI", {90, 40, 10, 10, 0, 90});
-    ExpectCall(taken[2], "GdipAddPathArcI", {0, 40, 10, 10, 90, 90});
-    ExpectCall(taken[3], "GdipAddPathArcI", {0, 0, 10, 10, 180, 90});
-    ExpectCall(taken[4], "GdipAddPathLine", {10.5, 0.5, 95.5, 0.5});
-    ExpectCall(taken[5], "GdipClosePathFigure", {});
-}
-
-TEST(AddRoundRectPathI, CornerZeroAddsThePlainFloatRectangle) {
-    GdipPath path = NewPath();
-    PathCalls log;
-    EXPECT_TRUE(AddRoundRectPathI(path, 0.5f, 1.5f, 10, 20, 0));
-    const std::vector<Call> taken = log.Taken();
-    ASSERT_EQ(taken.size(), 1u);
-    ExpectCall(taken[0], "GdipAddPathRectangle", {0.5, 1.5, 10, 20});
-}
-
-TEST(AddCapsulePath, TwoHalfCirclesOfTheHeightByDefault) {
-    GdipPath path = NewPath();
-    PathCalls log;
-    EXPECT_TRUE(AddCapsulePath(path, 2, 3, 60, 18));
-    const std::vector<Call> taken = log.Taken();
-    ASSERT_EQ(taken.size(), 3u);
-    ExpectCall(taken[0], "GdipAddPathArc", {44, 3, 18, 18, 270, 180});
-    ExpectCall(taken[1], "GdipAddPathArc", {2, 3, 18, 18, 90, 180});
-    ExpectCall(taken[2], "GdipClosePathFigure", {});
-}
-
-TEST(AddCapsulePath, AGivenDiameterIsTruncated) {
-    GdipPath path = NewPath();
-    PathCalls log;
-    EXPECT_TRUE(AddCapsulePath(path, 0, 0, 50, 18, 10.9f));
-    const std::vector<Call> taken = log.Taken();
-    ASSERT_EQ(taken.size(), 3u);
-    ExpectCall(taken[0], "GdipAddPathArc", {40, 0, 10, 10, 270, 180});
-    ExpectCall(taken[1], "GdipAddPathArc", {0, 0, 10, 10, 90, 180});
 }
 
 TEST(AddRoundRectPath, FilledFigureLeavesTheCornersOut) {
