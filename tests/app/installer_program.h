@@ -87,6 +87,19 @@ struct ScreenPicture {
             if ((pixels[i] & 0xFFFFFF) != (other.pixels[i] & 0xFFFFFF)) ++count;
         return count;
     }
+    // The same picture up to a few levels per channel: a background re-applied with its fade
+    // passes through frames a rounding step off the picture it ends on.
+    bool Resembles(const ScreenPicture& other, int tolerance = 4) const {
+        if (width != other.width || height != other.height) return false;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            for (int shift : {0, 8, 16}) {
+                const int a = static_cast<int>((pixels[i] >> shift) & 0xFF);
+                const int b = static_cast<int>((other.pixels[i] >> shift) & 0xFF);
+                if (a - b > tolerance || b - a > tolerance) return false;
+            }
+        }
+        return true;
+    }
     bool operator==(const ScreenPicture& other) const {
         return width == other.width && height == other.height && Differences(other) == 0;
     }

@@ -246,8 +246,9 @@ TEST_P(SuccessfulInstall, ShowsTheFinishButtonWhoseClickOpensMixerPresetAndPageA
         kEndTimeoutMs))
         << "finish face A shown: " << FaceShown(ReadWindowArea(kButton), embedded::finishFaceA);
     // The background's cross-fade may still be running: wait for its end.
-    EXPECT_TRUE(PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) == readyBar_; }, kEndTimeoutMs))
-        << "the bar is hidden once the install succeeded";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton).Resembles(readyBar_); }, kEndTimeoutMs))
+        << "the bar is hidden once the install succeeded; pixels off the ready picture: "
+        << ReadWindowArea(kBarLeftOfButton).Differences(readyBar_);
     EXPECT_LT(FaceShown(ReadWindowArea(kButton), embedded::installFaceNormal), 0.5);
     EXPECT_TRUE(LogShows("redist: command-line=", kEndTimeoutMs)) << world_.Log();
     EXPECT_NE(world_.Log().find(Text(installer_text::kRuntimeProgram) + "\" /q"), Text::npos) << world_.Log();
@@ -372,7 +373,7 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
     switch (c.stage) {
     case InstallStage::Counting:
         // The bar shows and counts on the window's timer; the workers start only at 80.
-        ASSERT_TRUE(PumpMessagesUntil([&] { return !(ReadWindowArea(kBarLeftOfButton) == readyBar_); }, kEndTimeoutMs));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !ReadWindowArea(kBarLeftOfButton).Resembles(readyBar_); }, kEndTimeoutMs));
         break;
     case InstallStage::Installing:
         ASSERT_TRUE(LogShows("setup: scenario=slow", kInstallTimeoutMs)) << world_.Log();
