@@ -178,7 +178,7 @@ protected:
         // The window is ready once its button's place shows a picture that stays put: before the
         // first picture reaches the screen that place is the screen's black, and steady too.
         EXPECT_TRUE(WaitForScreen(kButton, [](const ScreenPicture& button) { return !button.HasBlack(); }, kStartTimeoutMs))
-            << "the window's first picture did not come";
+            << "the window's first picture did not come" << SavedPictures("first-picture", kButton, {});
         readyBar_ = ReadWindowArea(kBarLeftOfButton);
         readyLabel_ = ReadWindowArea(kLabel);
         return window;
@@ -219,7 +219,7 @@ protected:
         ReadWindowArea({0, 0, kWindowOnScreen.right - kWindowOnScreen.left, kWindowOnScreen.bottom - kWindowOnScreen.top})
             .Save(base + "-window.bmp");
         ReadWindowArea(area).Save(base + "-shown.bmp");
-        expected.Save(base + "-expected.bmp");
+        if (expected.width > 0) expected.Save(base + "-expected.bmp");
         return "\n(pictures kept at " + base + "-*.bmp)";
     }
 
@@ -330,7 +330,7 @@ TEST_P(FailedInstall, ShowsItsTextWithTheBarAt98AndNoFinishButtonUntilClosed) {
     // A click where the buttons were does nothing; the program runs on until it is closed.
     ClickButton(window);
     EXPECT_FALSE(Ended(2000));
-    EXPECT_EQ(world_.Log().find("mixer: opened"), Text::npos);
+    EXPECT_EQ(world_.Log().find("mixer: opened"), Text::npos) << world_.Log();
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Ended(kEndTimeoutMs));
     ExpectInstallFilesRemoved();
