@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -87,21 +88,33 @@ struct ScreenPicture {
             if ((pixels[i] & 0xFFFFFF) != (other.pixels[i] & 0xFFFFFF)) ++count;
         return count;
     }
-    // The same picture up to a few levels per channel: a background re-applied with its fade
-    // passes through frames a rounding step off the picture it ends on.
-    bool Resembles(const ScreenPicture& other, int tolerance = 4) const {
-        if (width != other.width || height != other.height) return false;
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            for (int shift : {0, 8, 16}) {
-                const int a = static_cast<int>((pixels[i] >> shift) & 0xFF);
-                const int b = static_cast<int>((other.pixels[i] >> shift) & 0xFF);
-                if (a - b > tolerance || b - a > tolerance) return false;
-            }
-        }
-        return true;
+    // Some pixel shows the screen's black, as where no window has drawn yet.
+    bool HasBlack() const {
+        return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
     }
     bool operator==(const ScreenPicture& other) const {
         return width == other.width && height == other.height && Differences(other) == 0;
+    }
+    // Writes the picture as a 32-bit bitmap file, so a failed check can be looked at.
+    bool Save(const Text& path) const {
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = width;
+        header.biHeight = -height;
+        header.biPlanes = 1;
+        header.biBitCount = 32;
+        header.biCompression = BI_RGB;
+        const DWORD bits = static_cast<DWORD>(pixels.size() * sizeof(std::uint32_t));
+        BITMAPFILEHEADER file{};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof header;
+        file.bfSize = file.bfOffBits + bits;
+        FileHandle out(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out) return false;
+        DWORD written = 0;
+        return WriteFile(out.get(), &file, sizeof file, &written, nullptr) &&
+               WriteFile(out.get(), &header, sizeof header, &written, nullptr) &&
+               WriteFile(out.get(), pixels.data(), bits, &written, nullptr) && written == bits;
     }
 };
 

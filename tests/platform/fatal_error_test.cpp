@@ -44,8 +44,7 @@ TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
         }
     } endChild{child.get()};
     BoxSearch search{GetProcessId(child.get()), nullptr};
-    // Generous: in the first, busy session after the Wine prefix is (re)made the box has taken
-    // over a minute to appear.
+    // Generous, for a busy first session of a new Wine prefix; a box that never comes still fails.
     ASSERT_TRUE(PumpMessagesUntil([&] {
         EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;

@@ -175,8 +175,10 @@ protected:
         EXPECT_TRUE(creations_.Add(process_.get()));
         HWND window = WaitForWindow();
         if (window == nullptr) return nullptr;
-        // The show animation is over once the install face stays put.
-        EXPECT_TRUE(WaitForSteadyScreen(kButton));
+        // The window is ready once its button's place shows a picture that stays put: before the
+        // first picture reaches the screen that place is the screen's black, and steady too.
+        EXPECT_TRUE(WaitForScreen(kButton, [](const ScreenPicture& button) { return !button.HasBlack(); }, kStartTimeoutMs))
+            << "the window's first picture did not come";
         readyBar_ = ReadWindowArea(kBarLeftOfButton);
         readyLabel_ = ReadWindowArea(kLabel);
         return window;
@@ -208,6 +210,17 @@ protected:
         EXPECT_FALSE(FileExists(RuntimeFile()));
         EXPECT_FALSE(FileExists(world_.temp + ".ini"));
         EXPECT_FALSE(FileExists(world_.temp + installer_text::kSetupHelperFile));
+    }
+
+    // Keeps the window and an area as they stand, and the picture the area should show, beside the
+    // test program for a look at a failed check; answers where they are.
+    Text SavedPictures(const char* name, const RECT& area, const ScreenPicture& expected) {
+        const Text base = TestExeFolder() + name;
+        ReadWindowArea({0, 0, kWindowOnScreen.right - kWindowOnScreen.left, kWindowOnScreen.bottom - kWindowOnScreen.top})
+            .Save(base + "-window.bmp");
+        ReadWindowArea(area).Save(base + "-shown.bmp");
+        expected.Save(base + "-expected.bmp");
+        return "\n(pictures kept at " + base + "-*.bmp)";
     }
 
     ProcessCreations creations_;
@@ -246,9 +259,10 @@ TEST_P(SuccessfulInstall, ShowsTheFinishButtonWhoseClickOpensMixerPresetAndPageA
         kEndTimeoutMs))
         << "finish face A shown: " << FaceShown(ReadWindowArea(kButton), embedded::finishFaceA);
     // The background's cross-fade may still be running: wait for its end.
-    EXPECT_TRUE(PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton).Resembles(readyBar_); }, kEndTimeoutMs))
-        << "the bar is hidden once the install succeeded; pixels off the ready picture: "
-        << ReadWindowArea(kBarLeftOfButton).Differences(readyBar_);
+    const bool barHidden = PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) == readyBar_; }, kEndTimeoutMs);
+    EXPECT_TRUE(barHidden) << "the bar is hidden once the install succeeded; pixels off the ready picture: "
+                           << ReadWindowArea(kBarLeftOfButton).Differences(readyBar_)
+                           << SavedPictures("bar-hidden", kBarLeftOfButton, readyBar_);
     EXPECT_LT(FaceShown(ReadWindowArea(kButton), embedded::installFaceNormal), 0.5);
     EXPECT_TRUE(LogShows("redist: command-line=", kEndTimeoutMs)) << world_.Log();
     EXPECT_NE(world_.Log().find(Text(installer_text::kRuntimeProgram) + "\" /q"), Text::npos) << world_.Log();
@@ -373,7 +387,7 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
     switch (c.stage) {
     case InstallStage::Counting:
         // The bar shows and counts on the window's timer; the workers start only at 80.
-        ASSERT_TRUE(PumpMessagesUntil([&] { return !ReadWindowArea(kBarLeftOfButton).Resembles(readyBar_); }, kEndTimeoutMs));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) != readyBar_; }, kEndTimeoutMs));
         break;
     case InstallStage::Installing:
         ASSERT_TRUE(LogShows("setup: scenario=slow", kInstallTimeoutMs)) << world_.Log();
