@@ -3,17 +3,22 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/installer_layout.h"
+#include "app/installer_texts.h"
 #include "app/start_window.h"
 #include "bench/bench_table.h"
 #include "bench/stopwatch.h"
 #include "platform/runtime.h"
 #include "platform/runtime_forms.h"
 #include "resources/embedded.h"
+#include "skin/controls/skin_label.h"
+#include "skin/controls/skin_progress_bar.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/method_thunk.h"
 #include "skin/form/skin_form.h"
@@ -140,10 +145,54 @@ void RunCrossFade(SkinForm& form) {
     }
 }
 
-// Where the installer's progress bar and label exist, this is their repaint: the progress
-// value + 1 and a new label caption, each followed by the form's present.
-std::function<void()> ControlRepaintWork(SkinForm&) {
-    return {};
+// The installer's progress bar and status label, made and shown on the form as the installer
+// makes them and shows them when the install starts.
+struct InstallerProgressControls {
+    SkinProgressBar bar;
+    SkinLabel label;
+    std::int32_t value = 0;
+    bool installing = false;
+
+    explicit InstallerProgressControls(SkinForm& form) {
+        HWND parent = form.GetHostWindow();
+        RECT client{};
+        GetClientRect(parent, &client);
+        const InstallerLayout layout = LayoutForWidth(client.right);
+        bar.Create(parent, {.left = layout.progressBar.left,
+                            .top = layout.progressBar.top,
+                            .width = layout.progressBar.width,
+                            .height = layout.progressBar.height,
+                            .minimum = 0,
+                            .maximum = 100,
+                            .value = 0,
+                            .backgroundColour = 0});
+        label.Create(parent, {.left = layout.statusLabel.left,
+                              .top = layout.statusLabel.top,
+                              .width = layout.statusLabel.width,
+                              .height = layout.statusLabel.height,
+                              .caption = installer_text::kStartingCaption,
+                              .horizontalAlign = 1});
+        label.SetFont(std::nullopt, 0xFFFFFF, 15, 0, 0, std::nullopt, 6);
+        bar.Visible(1);
+        label.Visible(1);
+    }
+
+    // The progress value + 1 (wrapping at the maximum) and a new caption, each repainting and
+    // presenting as the controls do.
+    void Step() {
+        value = value >= 100 ? 0 : value + 1;
+        bar.Value(value);
+        installing = !installing;
+        label.Caption(installing ? installer_text::kInstallingCaption : installer_text::kRuntimeCaption);
+    }
+};
+
+// The installer's progress bar and label repainted: the progress value + 1 and a new label
+// caption, each followed by the control's present.
+std::function<void()> ControlRepaintWork(SkinForm& form) {
+    auto controls = std::make_shared<InstallerProgressControls>(form);
+    if (controls->bar.GetId() < 1 || controls->label.GetId() < 1) return {};
+    return [controls] { controls->Step(); };
 }
 
 std::string FormatCount(int before, int after) {

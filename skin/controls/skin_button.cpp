@@ -85,7 +85,8 @@ int SkinButton::CreateImageButton(HWND parent, ByteView normalImage, const Image
         if (!IsFormWindow(parent)) return 0;
         SetHostWindow(parent);
         int width = 0, height = 0;
-        {
+        // The picture's size is wanted only where the caller gives none.
+        if (!options.width || !options.height) {
             GdipImage picture;
             if (picture.LoadFromBytes(normalImage)) {
                 width = picture.GetWidth();

@@ -1,6 +1,6 @@
 // A control's place and picture: position and size kept in the element and in the control's
-// record, visibility, disabled state and caption, the repaint entries, and the present that puts
-// only the control's rectangle of the form's picture on screen.
+// record, visibility, disabled state and caption, the repaint entries, and the present that
+// rebuilds only the control's rectangle of the form's kept picture and puts it on screen.
 
 #include "skin/controls/skin_control.h"
 
@@ -315,7 +315,7 @@ void SkinControl::PresentNow() {
     if (IsLayeredForm(form)) {
         ComposeRequest request = ScreenRequest(form);
         request.controlId = GetId();
-        PresentComposed(form, Surface(ComposeWindowSurface(form, request)), 0, 0);
+        PresentKeptArea(form, request);
     } else if (ReadWindowProperty(form, kEmbeddedFormProperty) == 1 && host != nullptr && IsLayeredForm(host)) {
         // A plain form inside a layered host: the host's picture holds it.
         const RECT offset = WindowRectRelativeTo(form, host);
@@ -323,7 +323,7 @@ void SkinControl::PresentNow() {
         OffsetRect(&update, offset.left, offset.top);
         ComposeRequest request = ScreenRequest(host);
         request.update = update;
-        PresentComposed(host, Surface(ComposeWindowSurface(host, request)), 0, 0);
+        PresentKeptArea(host, request);
     } else {
         PresentToPlainForm(form, GetId());
     }
@@ -337,13 +337,15 @@ void PresentToPlainForm(HWND window, int controlId) {
     const RECT r = form->controls(controlId)->rect;
     ComposeRequest request = ScreenRequest(window);
     request.controlId = controlId;
-    const Surface composed(ComposeWindowSurface(window, request));
+    // Rebuilt in the kept picture itself, which then holds the whole picture to copy from.
+    HDC kept = ComposeKeptArea(window, request).surface;
+    if (kept == nullptr) return;
     const WindowDc dc = WindowDc::Get(window);
     if (!dc) return;
     IntersectClipRect(dc.get(), r.left, r.top, r.right, r.bottom);
     GetClippedWindowDC(window, dc.get());
     // One pixel more each way; the clip keeps the copy inside the rectangle.
-    BitBlt(dc.get(), r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, composed.get(), r.left, r.top, SRCCOPY);
+    BitBlt(dc.get(), r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, kept, r.left, r.top, SRCCOPY);
 }
 
 int SkinControl::FormToClientX(int x) {

@@ -16,6 +16,7 @@
 #include "skin/controls/parent_thread.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
+#include "skin/render/surface.h"
 #include "skin/render/text_glow.h"
 
 namespace {
@@ -87,6 +88,16 @@ void DrawPercentage(GdipGraphics& g, const ProgressBarLook& look) {
     g.DrawString(text, font, brush, box, &format);
 }
 
+// The bar's graphics settings, the same for every part of it.
+void PrepareGraphics(GdipGraphics& graphics, HDC surface, int barShape) {
+    graphics.CreateFromHdc(surface);
+    if (barShape == kCapsule) {
+        graphics.SetSmoothingMode(gdip_mode::kSmoothingAntiAlias);
+        graphics.SetInterpolationMode(kInterpolationHighQuality);
+    }
+    graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
+}
+
 }  // namespace
 
 int ProgressFillWidth(std::int32_t value, std::int32_t maximum, int width, bool singlePrecision) {
@@ -96,7 +107,9 @@ int ProgressFillWidth(std::int32_t value, std::int32_t maximum, int width, bool 
     return TruncToInt(RoundHalfAway(static_cast<double>(value) / unitsPerPixel));
 }
 
-void DrawProgressBar(GdipGraphics& g, const ProgressBarLook& look, std::optional<RECT>* clip) {
+void DrawProgressBar(GdipGraphics& g, const ProgressBarLook& look, std::optional<RECT>* clip, ProgressBarParts parts) {
+    const bool track = parts != ProgressBarParts::AllButTrack;
+    const bool rest = parts != ProgressBarParts::Track;
     const int x = look.x, y = look.y, w = look.width, h = look.height;
     RECT bounds{x, y, x + w + 1, y + h + 1};
     if (clip != nullptr && clip->has_value()) {
@@ -119,11 +132,15 @@ void DrawProgressBar(GdipGraphics& g, const ProgressBarLook& look, std::optional
     }
     GdipPen outlinePen;
     outlinePen.Create(Colour(look.outlineColour, kOutlineAlpha), 1.0f);
-    if (look.noOutline == 0) g.DrawPath(outlinePen, outline);
+    if (track && look.noOutline == 0) g.DrawPath(outlinePen, outline);
     g.SetClipPath(outline, gdip_mode::kCombineIntersect);
 
-    if (look.barShape == kRoundedTrack || look.barShape == kCapsule) {
+    if (track && (look.barShape == kRoundedTrack || look.barShape == kCapsule)) {
         FillGradient(g, outline, x, y, y + h, Colour(look.backgroundColour, look.backgroundAlpha), Colour(kWhite, 80));
+    }
+    if (!rest) {
+        g.ResetClip();
+        return;
     }
 
     // A negative value or a maximum of 0 leaves the track empty.
@@ -220,13 +237,6 @@ void SkinProgressBar::OnRedraw(RedrawMode mode, std::int32_t, std::int32_t) {
         return;
     }
     {
-        GdipGraphics graphics;
-        graphics.CreateFromHdc(surface);
-        if (barShape_ == kCapsule) {
-            graphics.SetSmoothingMode(gdip_mode::kSmoothingAntiAlias);
-            graphics.SetInterpolationMode(kInterpolationHighQuality);
-        }
-        graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
         ProgressBarLook look;
         look.width = SkinElement::Width();
         look.height = SkinElement::Height();
@@ -245,11 +255,34 @@ void SkinProgressBar::OnRedraw(RedrawMode mode, std::int32_t, std::int32_t) {
         look.glow = font.glow;
         look.glowColour = font.glowColour;
         look.glowSize = font.glowSize;
-        DrawProgressBar(graphics, look);
+        LayTrack(surface, look);
+        GdipGraphics graphics;
+        PrepareGraphics(graphics, surface, barShape_);
+        DrawProgressBar(graphics, look, nullptr, ProgressBarParts::AllButTrack);
         DrawGlow(graphics);
     }
     if (mode == RedrawMode::Full) Present();
     painting_ = false;
+}
+
+void SkinProgressBar::LayTrack(HDC surface, const ProgressBarLook& look) {
+    const TrackKey key{look.width,           look.height,          look.barShape, look.outlineColour,
+                       look.backgroundColour, look.backgroundAlpha};
+    if (track_ && key == trackKey_) {
+        BitBlt(surface, 0, 0, look.width, look.height, track_.get(), 0, 0, SRCCOPY);
+        return;
+    }
+    {
+        GdipGraphics graphics;
+        PrepareGraphics(graphics, surface, look.barShape);
+        DrawProgressBar(graphics, look, nullptr, ProgressBarParts::Track);
+        graphics.Flush(1);
+    }
+    GdiFlush();
+    track_.reset(CreateBitmapDC(look.width, look.height));
+    if (!track_) return;
+    BitBlt(track_.get(), 0, 0, look.width, look.height, surface, 0, 0, SRCCOPY);
+    trackKey_ = key;
 }
 
 void SkinProgressBar::DrawGlow(GdipGraphics& graphics) {
@@ -316,6 +349,8 @@ void SkinProgressBar::ResetNow() {
     glowWidth_ = glowHeight_ = 0;
     painting_ = false;
     glowImage_.Dispose();
+    track_.reset();
+    trackKey_ = {};
 }
 
 void SkinProgressBar::OnTick(UINT_PTR timerId, DWORD) {

@@ -5,7 +5,8 @@
 // seconds while the bar is shown. Not focusable. A maximum of 0 draws no fill and no percentage.
 //
 // Ownership: the glow picture is decoded when the bar is created with a glow style (1..3) and kept
-// until Reset, which WM_DESTROY runs (so also when its form goes). The bar keeps at most one wait
+// until Reset, which WM_DESTROY runs (so also when its form goes). A copy of the drawn track is
+// kept from the first paint until Reset, so a new value repaints only what it changes. The bar keeps at most one wait
 // timer (2000 ms) and one sweep timer (20 ms); a timer id is 0 whenever its timer is not running.
 //
 // Threads: every operation runs on the form window's thread, carried there from the installer's
@@ -18,6 +19,7 @@
 
 #include "gdip/gdip_image.h"
 #include "platform/values.h"
+#include "skin/render/gdi_handles.h"
 #include "skin/controls/skin_control.h"
 
 class GdipGraphics;
@@ -69,10 +71,16 @@ struct ProgressBarLook {
 // as the bar's drawing does (its glow clip uses double precision).
 int ProgressFillWidth(std::int32_t value, std::int32_t maximum, int width, bool singlePrecision);
 
+// What DrawProgressBar draws: the whole bar, or it split in two so a bar can keep its track (the
+// first outline and the track's gradient, which no value changes) and lay the rest over a copy of
+// it. The track, then the rest over it, gives the same pixels as the whole bar.
+enum class ProgressBarParts { Whole, Track, AllButTrack };
+
 // Draws a whole bar into the graphics, clipped to (x, y, width + 1, height + 1) intersected with
 // the graphics' clip (or to the given clip record, used unchanged; an omitted one is written
 // back). Every GDI+ object it makes is released before it returns; the clip is reset.
-void DrawProgressBar(GdipGraphics& graphics, const ProgressBarLook& look, std::optional<RECT>* clip = nullptr);
+void DrawProgressBar(GdipGraphics& graphics, const ProgressBarLook& look, std::optional<RECT>* clip = nullptr,
+                     ProgressBarParts parts = ProgressBarParts::Whole);
 
 class SkinProgressBar : public SkinControl {
 public:
@@ -110,6 +118,16 @@ protected:
     void OnTick(UINT_PTR timerId, DWORD time) override;
 
 private:
+    // Everything the track's pixels depend on.
+    struct TrackKey {
+        int width = 0, height = 0, barShape = 0;
+        std::int32_t outlineColour = 0, backgroundColour = 0;
+        int backgroundAlpha = 0;
+        bool operator==(const TrackKey&) const = default;
+    };
+
+    // Draws the track onto the fresh surface, from the kept copy when its look is unchanged.
+    void LayTrack(HDC surface, const ProgressBarLook& look);
     void ResetNow();
     void StartWaitTimer();
     void StopSweep();
@@ -132,4 +150,7 @@ private:
     int glowHeight_ = 0;
     bool painting_ = false;
     GdipImage glowImage_;
+    // The track as last drawn onto a clear surface, and the look it was drawn for.
+    Surface track_;
+    TrackKey trackKey_;
 };

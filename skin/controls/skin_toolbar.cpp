@@ -45,6 +45,7 @@ int SkinToolbar::Create(HWND parent, const ImageStrip& images, const ToolbarCrea
         if (id == 0) return 0;
         SetFont(kDefaultControlFace, 0, kDefaultFontSize, std::nullopt, std::nullopt, kDefaultGlowColour);
         images_ = images;
+        skins_.clear();
         itemSpacing_ = options.itemSpacing;
         checkMode_ = options.checkMode;
         vertical_ = options.vertical;
@@ -160,6 +161,19 @@ void SkinToolbar::DrawItem(int index, int present, int animate, int hovered, int
     OnWindowThread([&] { DrawItemNow(index, present, animate, hovered, pressed); });
 }
 
+NineSliceImage& SkinToolbar::ItemSkin(const ToolbarItem& item) {
+    const std::array<int, 4> key{item.normalImage, item.hoverImage, item.pressedImage, item.disabledImage};
+    const auto [place, added] = skins_.try_emplace(key);
+    if (added) {
+        const Bytes normal = images_.ImageBytes(item.normalImage);
+        const Bytes hover = images_.ImageBytes(item.hoverImage);
+        const Bytes down = images_.ImageBytes(item.pressedImage);
+        const Bytes disabled = images_.ImageBytes(item.disabledImage);
+        place->second.Load(normal, ByteView(hover), ByteView(down), ByteView(disabled));
+    }
+    return place->second;
+}
+
 void SkinToolbar::DrawItemNow(int index, int present, int animate, int hovered, int pressed) {
     if (!ValidIndex(index) || static_cast<std::size_t>(index) > rects_.size()) return;
     const ToolbarItem& item = ItemAt(index);
@@ -174,8 +188,7 @@ void SkinToolbar::DrawItemNow(int index, int present, int animate, int hovered, 
     const Bytes hover = images_.ImageBytes(item.hoverImage);
     const Bytes down = images_.ImageBytes(item.pressedImage);
     const Bytes disabled = images_.ImageBytes(item.disabledImage);
-    NineSliceImage skin;
-    skin.Load(normal, ByteView(hover), ByteView(down), ByteView(disabled));
+    NineSliceImage& skin = ItemSkin(item);
     {
         GdipGraphics graphics;
         graphics.CreateFromHdc(itemSurface.get());
@@ -247,6 +260,7 @@ void SkinToolbar::ClearNow() {
     tooltip_.Destroy();
     StopAnimation();
     images_.Clear();
+    skins_.clear();
     items_.clear();
     rects_.clear();
     hotItem_ = previousHotItem_ = pressedItem_ = 0;

@@ -16,7 +16,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "skin/controls/image_strip.h"
 #include "skin/controls/skin_control.h"
 #include "skin/controls/tooltip_window.h"
+#include "skin/render/nine_slice_image.h"
 
 struct ToolbarItem {
     int checked = 0;
@@ -128,6 +131,7 @@ private:
     ToolbarItem& ItemAt(int index) { return items_[static_cast<std::size_t>(index - 1)]; }
     void ClearNow();
     void DrawItemNow(int index, int present, int animate, int hovered, int pressed);
+    NineSliceImage& ItemSkin(const ToolbarItem& item);
     int HitTestNow(int x, int y);
     SIZE ParentSize() const;
     void OnMouseMove(LPARAM lParam);
@@ -135,6 +139,10 @@ private:
     void OnButton(UINT message, LPARAM lParam);
 
     ImageStrip images_;
+    // The face skins made from the strip, one for each set of (normal, hover, pressed, disabled)
+    // images, kept until the strip goes: loading one decodes four images, which was most of an
+    // item's repaint.
+    std::map<std::array<int, 4>, NineSliceImage> skins_;
     std::vector<ToolbarItem> items_;
     std::vector<RECT> rects_;
     int hotItem_ = 0;

@@ -8,6 +8,7 @@
 #include "gdip/gdip_modes.h"
 #include "platform/files.h"
 #include "skin/render/geometry.h"
+#include "skin/render/surface.h"
 
 namespace {
 
@@ -39,12 +40,9 @@ void FillGradient(GdipGraphics& graphics, const RectF& area, PointF from, PointF
     graphics.FillRectangleRect(brush, area);
 }
 
-}  // namespace
-
-int HasSliceMarkers(ByteView image) {
-    if (image.size() > kMaxSliceMarkedImageBytes) return 0;
-    GdipBitmap bitmap;
-    if (!bitmap.CreateFromBytes(image)) return 0;
+// The marker scan of an image already decoded from `byteCount` bytes.
+int ScanSliceMarkers(const GdipBitmap& bitmap, std::size_t byteCount) {
+    if (byteCount > kMaxSliceMarkedImageBytes) return 0;
     if (bitmap.GetRawFormat() != kImageFormatPng) return 0;
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
@@ -52,6 +50,30 @@ int HasSliceMarkers(ByteView image) {
     if (height > 1 && ScanFromBothEnds(width, [&](int x) { return IsMarker(bitmap, x, 1); })) return 1;
     if (width > 1 && ScanFromBothEnds(height, [&](int y) { return IsMarker(bitmap, 1, y); })) return 1;
     return 0;
+}
+
+}  // namespace
+
+int HasSliceMarkers(ByteView image) {
+    if (image.size() > kMaxSliceMarkedImageBytes) return 0;
+    GdipBitmap bitmap;
+    if (!bitmap.CreateFromBytes(image)) return 0;
+    return ScanSliceMarkers(bitmap, image.size());
+}
+
+DecodedBackground DecodeBackgroundImage(ByteView image) {
+    DecodedBackground decoded;
+    if (image.empty()) return decoded;
+    HBITMAP bitmap = nullptr;
+    {
+        GdipBitmap source;
+        if (source.CreateFromBytes(image)) {
+            decoded.hasMarkers = ScanSliceMarkers(source, image.size());
+            bitmap = source.GetHbitmap(0);
+        }
+    }   // the GDI+ bitmap and its stream go here; the GDI bitmap is a copy of the pixels
+    decoded.picture.reset(CreateSurfaceFromBitmap(bitmap));
+    return decoded;
 }
 
 std::uint32_t SampleImageColour(Bytes& image, const Text& fileName) {

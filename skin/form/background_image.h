@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/values.h"
+#include "skin/render/gdi_handles.h"
 
 // Images larger than this are never taken for nine-slice skins.
 inline constexpr std::size_t kMaxSliceMarkedImageBytes = 1024000;
@@ -14,6 +15,15 @@ inline constexpr std::size_t kMaxSliceMarkedImageBytes = 1024000;
 // 1 when the bytes are a PNG of at most kMaxSliceMarkedImageBytes with a marker pixel (opaque
 // magenta) in the second pixel row or the second pixel column, column and row 0 excepted.
 int HasSliceMarkers(ByteView image);
+
+// The image decoded once for both things a form takes from it: whether it is a nine-slice skin
+// (as HasSliceMarkers answers) and its picture as a new surface (as CreateBitmapDC makes from the
+// bytes: an undecodable image gives a surface that keeps its stock bitmap; empty bytes none).
+struct DecodedBackground {
+    int hasMarkers = 0;
+    Surface picture;
+};
+DecodedBackground DecodeBackgroundImage(ByteView image);
 
 // The image reduced to one pixel, as a Windows colour 0x00BBGGRR. With a file name, the whole
 // file is read first and replaces the caller's bytes.

@@ -168,11 +168,11 @@ void ComposeHostBackground(HWND embedded, HDC surface) {
 
 namespace {
 
-// The composition: into a new surface (inPlace false), or, for a whole picture, into the
-// window's kept picture itself (inPlace true), which is made or remade at the window's size
-// when it has none of that size. Answers the new surface (the caller's) or the kept one (the
-// window's).
-HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
+// The composition: into a new surface (inPlace false), or into the window's kept picture itself
+// (inPlace true), which is made or remade whole at the window's size when it has none of that
+// size. Answers the new surface (the caller's) or the kept one (the window's); `area` receives
+// the rectangle rebuilt.
+HDC Compose(HWND window, const ComposeRequest& request, bool inPlace, RECT* area = nullptr) {
     RECT windowRect{};
     GetWindowRect(window, &windowRect);
     const int width = Width(windowRect);
@@ -183,11 +183,16 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
     Surface composed;
     HDC surface = nullptr;
     bool clear = true;   // the surface holds nothing yet
+    // The area rebuilt: everything, or one rectangle over the kept picture.
+    const bool byControl = request.controlId > 0 && !request.update;
+    bool partial = request.controlId > 0 || request.update.has_value();
     if (inPlace) {
         surface = SurfaceProperty(window, kComposedSurfaceProperty);
         const SIZE size = SurfaceSize(surface);
         if (surface == nullptr || size.cx != width || size.cy != height) {
+            // Nothing kept to build one rectangle on: the picture is built whole.
             surface = ReplaceComposedSurface(window, Surface(CreateDibDc(whole)));
+            partial = false;
         } else {
             clear = false;
         }
@@ -196,9 +201,10 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
         surface = composed.get();
     }
 
-    // The area rebuilt: everything, or one rectangle over a copy of the kept picture.
-    const bool byControl = request.controlId > 0 && !request.update;
-    const bool partial = request.controlId > 0 || request.update.has_value();
+    // Only an area rebuilt in place leaves the kept picture as it was outside that area; any
+    // other build changes it all (or replaces it), so the screen no longer shows it.
+    if (!(inPlace && partial)) ForgetPresentedSurface(window);
+
     RECT u = whole;
     if (partial) {
         if (request.update) {
@@ -210,13 +216,16 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
             u = RECT{};
         }
         u = ClampToWindow(u, width, height);
-        ExcludeClipRect(surface, u.left, u.top, u.right, u.bottom);
-        if (HDC kept = SurfaceProperty(window, kComposedSurfaceProperty)) {
-            BitBlt(surface, 0, 0, width, height, kept, 0, 0, SRCCOPY);
+        if (!inPlace) {
+            ExcludeClipRect(surface, u.left, u.top, u.right, u.bottom);
+            if (HDC kept = SurfaceProperty(window, kComposedSurfaceProperty)) {
+                BitBlt(surface, 0, 0, width, height, kept, 0, 0, SRCCOPY);
+            }
+            RemoveClip(surface);
         }
-        RemoveClip(surface);
         ClipTo(surface, u);
     }
+    if (area != nullptr) *area = u;
 
     const bool embedded = ReadWindowProperty(window, kEmbeddedFormProperty) == 1;
     HWND host = ReadWindowHandleProperty<HWND>(window, kHostWindowProperty);
@@ -226,11 +235,18 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
     const SIZE backgroundSize = SurfaceSize(background);
     const bool firstCoat = !partial && !embedded && request.underlay == nullptr && request.alpha == 255 &&
                            background != nullptr && backgroundSize.cx >= width && backgroundSize.cy >= height;
-    if (!clear && !firstCoat) PatBlt(surface, 0, 0, width, height, BLACKNESS);
+    // So is a whole underlay (a cross-fade's old background): each step of a fade then blends
+    // only its new background into the picture.
+    const SIZE underlaySize = SurfaceSize(request.underlay);
+    const bool underlayCoat = !partial && !embedded && request.underlay != nullptr && underlaySize.cx >= width &&
+                              underlaySize.cy >= height;
+    if (!clear && !firstCoat && !underlayCoat) PatBlt(surface, 0, 0, width, height, BLACKNESS);
 
     // Beneath the background layer.
     if (embedded) {
         if (!inLayeredHost) ComposeHostBackground(window, surface);
+    } else if (underlayCoat) {
+        BitBlt(surface, 0, 0, width, height, request.underlay, 0, 0, SRCCOPY);
     } else if (request.underlay) {
         AlphaBlendRect(surface, u.left, u.top, Width(u), Height(u), request.underlay, u.left, u.top, Width(u),
                        Height(u), 255);
@@ -306,7 +322,9 @@ HDC Compose(HWND window, const ComposeRequest& request, bool inPlace) {
                     OffsetRect(&overlap, -p.left, -p.top);
                     ComposeRequest inner;
                     inner.update = overlap;
-                    picture = ReplaceComposedSurface(e, Surface(ComposeWindowSurface(e, inner)));
+                    // Built where the host's own build is: in place, or into a new picture.
+                    picture = inPlace ? Compose(e, inner, /*inPlace=*/true)
+                                      : ReplaceComposedSurface(e, Surface(ComposeWindowSurface(e, inner)));
                 } else {
                     picture = SurfaceProperty(e, kComposedSurfaceProperty);
                 }
@@ -347,4 +365,10 @@ HDC ComposeKeptSurface(HWND window, const ComposeRequest& request) {
     whole.controlId = 0;
     whole.update.reset();
     return Compose(window, whole, /*inPlace=*/true);
+}
+
+KeptArea ComposeKeptArea(HWND window, const ComposeRequest& request) {
+    KeptArea kept;
+    kept.surface = Compose(window, request, /*inPlace=*/true, &kept.area);
+    return kept;
 }

@@ -36,6 +36,20 @@ HDC ComposeWindowSurface(HWND window, const ComposeRequest& request = {});
 // it needs no new surface and no second copy. A kept picture of another size is replaced first.
 HDC ComposeKeptSurface(HWND window, const ComposeRequest& request = {});
 
+// The window's kept picture after an in-place build, and the rectangle of it that was rebuilt.
+struct KeptArea {
+    HDC surface = nullptr;   // the window's, not the caller's
+    RECT area{};             // in window coordinates; the whole window when built whole
+};
+
+// Rebuilds only the control's or the update rectangle's area (clamped to the window) of the
+// window's kept picture ("Fcsx_gycj") in place: the layers beneath, then the controls and
+// embedded forms that overlap it, in their order, clipped to it. Everything outside stays as it
+// was, so the result equals a whole composition as long as the kept picture was one. A window
+// without a kept picture of its size gets one built whole (the area answered is then the whole
+// window). No surface of the window's size is made for the area's build.
+KeptArea ComposeKeptArea(HWND window, const ComposeRequest& request);
+
 // Intersects the surface's clip with the inner area of every container of the control (rounded
 // by the container's corner size) and with the form's frame shape ("CK_bkdkd", "Ck_tmyjd").
 void ComposeControlClip(HWND window, int controlId, HDC surface);

@@ -100,14 +100,17 @@ HWND SkinForm::Create(const FormCreateOptions& options) {
     state_.windowsReenabled = 0;
     kept_.settingUp = looks_.layered ? 0 : 1;
 
-    looks_.frameHasMarkers = looks_.frameImage.empty() ? 0 : HasSliceMarkers(looks_.frameImage);
+    // One decode serves the marker scan and the picture.
+    DecodedBackground decoded = DecodeBackgroundImage(looks_.frameImage);
+    looks_.frameHasMarkers = decoded.hasMarkers;
     if (looks_.frameHasMarkers) {
         looks_.frameSkin.Load(looks_.frameImage);
     } else if (!looks_.frameImage.empty() && looks_.backgroundLayout <= 1 && !looks_.layered) {
         looks_.backgroundAlpha = 255;
         FadePlainPicture(looks_.frameImage);
+        decoded.picture.reset();   // the faded picture is another image
     }
-    SetBackgroundPicture(looks_.frameImage);
+    SetBackgroundPicture(looks_.frameImage, std::move(decoded.picture));
     if (owner != nullptr) dock_ = options.dock;
 
     const bool skinLoaded = options.skin != nullptr && options.skin->IsLoaded();

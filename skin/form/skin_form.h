@@ -436,6 +436,8 @@ private:
     void ReenableDisabledWindows() noexcept;
     // Takes the picture's own colour as the background colour and fades the picture into it.
     void FadePlainPicture(Bytes& picture, int mode = 1);
+    // As the public one, with the image's picture decoded already (null: decoded here).
+    void SetBackgroundPicture(ByteView image, Surface decoded);
     // The title font a form gets with its window: white 13-pixel "微软雅黑" with a grey halo, or
     // bold "宋体" where that face is missing.
     void ApplyWindowTitleFont();
@@ -651,6 +653,9 @@ void PresentComposed(HWND window, Surface composed, int width, int height,
 // screen the same way, without a new surface. For a form that is not embedded in another.
 void PresentKept(HWND window, const ComposeRequest& request, int width, int height,
                  PresentTarget target = PresentTarget::WindowDc);
+// Rebuilds one area of a layered form's kept picture in place (the request's control or update
+// rectangle, ComposeKeptArea) and puts the picture on screen, without a new surface.
+void PresentKeptArea(HWND window, const ComposeRequest& request);
 // A new 32-bit DIB holding the source's top-left width x height pixels, owned by the caller
 // (null for an empty size). The source surface is deleted unless deleteSource is false.
 HBITMAP CopyDCToBitmap(HDC source, int width, int height, bool deleteSource = true) noexcept;

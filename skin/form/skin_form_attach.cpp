@@ -48,8 +48,11 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
 
     looks_.frameImage = options.backgroundImage;
     looks_.frameHasMarkers = 0;
+    // One decode serves the marker scan and the picture.
+    DecodedBackground decoded;
     if (!looks_.frameImage.empty()) {
-        looks_.frameHasMarkers = HasSliceMarkers(looks_.frameImage);
+        decoded = DecodeBackgroundImage(looks_.frameImage);
+        looks_.frameHasMarkers = decoded.hasMarkers;
         if (looks_.frameHasMarkers) looks_.frameSkin.Load(looks_.frameImage);
         looks_.backgroundLayout = options.backgroundLayout;
     } else {
@@ -77,8 +80,9 @@ HWND SkinForm::AttachWindow(HWND window, const FormAttachOptions& options) {
     if (!looks_.frameImage.empty() && looks_.backgroundLayout <= 1 && !looks_.frameHasMarkers && !looks_.layered) {
         looks_.backgroundAlpha = 255;
         FadePlainPicture(looks_.frameImage, looks_.backgroundLayout == 0 ? 1 : 0);
+        decoded.picture.reset();   // the faded picture is another image
     }
-    SetBackgroundPicture(looks_.frameImage);
+    SetBackgroundPicture(looks_.frameImage, std::move(decoded.picture));
 
     dock_ = options.owner != nullptr ? options.dock : 0;
 

@@ -43,9 +43,13 @@ void SkinForm::ReleaseBackgroundLayers() noexcept {
 }
 
 void SkinForm::SetBackgroundPicture(ByteView image) {
+    SetBackgroundPicture(image, Surface{});
+}
+
+void SkinForm::SetBackgroundPicture(ByteView image, Surface decoded) {
     HWND window = window_;
     if (window != nullptr && !IsWindowThread(window)) {
-        RunOnWindowThread(window, [&] { SetBackgroundPicture(image); });
+        RunOnWindowThread(window, [&] { SetBackgroundPicture(image, std::move(decoded)); });
         return;
     }
     // The same bytes again keep the picture decoded from them.
@@ -55,7 +59,7 @@ void SkinForm::SetBackgroundPicture(ByteView image) {
     looks_.pictureWidth = 0;
     looks_.pictureHeight = 0;
     if (image.empty()) return;
-    Surface surface(CreateBitmapDC(0, 0, image));
+    Surface surface = decoded ? std::move(decoded) : Surface(CreateBitmapDC(0, 0, image));
     // Bytes that do not decode give a surface holding only its 1-bit stock bitmap.
     BITMAP bitmap{};
     if (surface && GetObjectA(GetCurrentObject(surface.get(), OBJ_BITMAP), sizeof bitmap, &bitmap) == sizeof bitmap &&
@@ -89,11 +93,16 @@ void SkinForm::SetBackgroundImage(std::optional<std::int32_t> colour, std::optio
     if (image && !sameImage) {
         // A copy first: the bytes may be the form's own.
         Bytes bytes(image->begin(), image->end());
-        looks_.frameHasMarkers = HasSliceMarkers(bytes);
+        // One decode serves the marker scan and the picture.
+        DecodedBackground decoded = DecodeBackgroundImage(bytes);
+        looks_.frameHasMarkers = decoded.hasMarkers;
         if (looks_.frameHasMarkers) looks_.frameSkin.Load(bytes);
-        if (!looks_.layered && !bytes.empty() && !looks_.frameHasMarkers) FadePlainPicture(bytes);
+        if (!looks_.layered && !bytes.empty() && !looks_.frameHasMarkers) {
+            FadePlainPicture(bytes);
+            decoded.picture.reset();   // the faded picture is another image
+        }
         looks_.frameImage = std::move(bytes);
-        SetBackgroundPicture(looks_.frameImage);
+        SetBackgroundPicture(looks_.frameImage, std::move(decoded.picture));
     }
     if (layout) looks_.backgroundLayout = *layout;
 

@@ -76,6 +76,17 @@ void PresentKept(HWND window, const ComposeRequest& request, int width, int heig
     }
 }
 
+void PresentKeptArea(HWND window, const ComposeRequest& request) {
+    const KeptArea kept = ComposeKeptArea(window, request);
+    if (kept.surface == nullptr) return;
+    // Where the screen shows the kept picture already, only the area rebuilt is handed over.
+    if (PresentedSurface(window) == kept.surface) {
+        UpdateLayeredArea(window, kept.surface, kept.area);
+    } else {
+        UpdateLayered(window, kept.surface);
+    }
+}
+
 HDC GetFormWindowDC(HWND window) noexcept {
     HDC dc = GetWindowDC(window);
     if (dc == nullptr) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/system_library.h"
 #include "skin/render/geometry.h"
+#include "skin/render/window_property.h"
 
 namespace {
 
@@ -12,6 +13,15 @@ std::atomic<LayeredUpdateObserver> layeredUpdateObserver{nullptr};
 
 BoundFunction<decltype(&GdiAlphaBlend)> gdiAlphaBlend("gdi32.dll", "GdiAlphaBlend");
 BoundFunction<decltype(&AlphaBlend)> msimgAlphaBlend("msimg32.dll", "AlphaBlend");
+
+// On a layered window: the surface whose picture it shows (see PresentedSurface).
+constexpr const char* kPresentedSurfaceProperty = "Fcsx_pmcj";
+
+void RecordPresentedSurface(HWND window, HDC surface) noexcept {
+    if (ReadWindowHandleProperty<HDC>(window, kPresentedSurfaceProperty) != surface) {
+        WriteWindowProperty(window, kPresentedSurfaceProperty, reinterpret_cast<std::intptr_t>(surface));
+    }
+}
 
 HDC MakeSurface(HBITMAP bitmap) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -74,7 +84,44 @@ bool UpdateLayered(HWND window, HDC source, const LayeredUpdate& update) {
     if (LayeredUpdateObserver observer = layeredUpdateObserver.load(std::memory_order_acquire))
         observer(LayeredFrame{window, source, destination, size, sourcePoint, alpha});
     BLENDFUNCTION blend = MakeBlendFunction(alpha);
-    return UpdateLayeredWindow(window, nullptr, &destination, &size, source, &sourcePoint, 0, &blend, ULW_ALPHA) != FALSE;
+    const bool done =
+        UpdateLayeredWindow(window, nullptr, &destination, &size, source, &sourcePoint, 0, &blend, ULW_ALPHA) != FALSE;
+    const bool wholeAsItIs = !update.alpha && !update.x && !update.y && !update.width && !update.height &&
+                             update.sourceX == 0 && update.sourceY == 0;
+    RecordPresentedSurface(window, done && wholeAsItIs ? source : nullptr);
+    return done;
+}
+
+bool UpdateLayeredArea(HWND window, HDC source, const RECT& dirty) {
+    if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return true;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    POINT destination{rect.left, rect.top};
+    SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+    POINT sourcePoint{0, 0};
+    if (LayeredUpdateObserver observer = layeredUpdateObserver.load(std::memory_order_acquire))
+        observer(LayeredFrame{window, source, destination, size, sourcePoint, 255});
+    BLENDFUNCTION blend = MakeBlendFunction(255);
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof info;
+    info.pptDst = &destination;
+    info.psize = &size;
+    info.hdcSrc = source;
+    info.pptSrc = &sourcePoint;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &dirty;
+    const bool done = UpdateLayeredWindowIndirect(window, &info) != FALSE;
+    RecordPresentedSurface(window, done ? source : nullptr);
+    return done;
+}
+
+HDC PresentedSurface(HWND window) noexcept {
+    return ReadWindowHandleProperty<HDC>(window, kPresentedSurfaceProperty);
+}
+
+void ForgetPresentedSurface(HWND window) noexcept {
+    RecordPresentedSurface(window, nullptr);
 }
 
 LayeredUpdateObserver SetLayeredUpdateObserver(LayeredUpdateObserver observer) noexcept {

@@ -43,6 +43,19 @@ struct LayeredUpdate {
 // Presents the source surface as the layered window's whole picture (per-pixel alpha).
 bool UpdateLayered(HWND window, HDC source, const LayeredUpdate& update = {});
 
+// Presents the source as the layered window's whole picture at the window's own place and size,
+// handing over only the dirty rectangle (window coordinates) as changed: outside it the window
+// keeps what it showed. So the caller must know the source equals the picture on screen outside
+// the rectangle: PresentedSurface tells. An empty rectangle presents nothing.
+bool UpdateLayeredArea(HWND window, HDC source, const RECT& dirty);
+
+// The surface whose picture the layered window shows: the source of its last presentation
+// through UpdateLayered without optional parts or through UpdateLayeredArea, as long as nothing
+// else was presented since and ForgetPresentedSurface was not called; null otherwise. Code that
+// changes that surface's pixels without presenting it, or the window's layered style, forgets it.
+HDC PresentedSurface(HWND window) noexcept;
+void ForgetPresentedSurface(HWND window) noexcept;
+
 // One presentation as UpdateLayered hands it to the system, every optional part resolved.
 struct LayeredFrame {
     HWND window = nullptr;

@@ -75,6 +75,72 @@ TEST(ControlGeometry, APresentCopiesOnlyTheControlsRectangleOntoAPlainForm) {
     EXPECT_EQ(PixelAt(f.Kept(), 40, 40), kGreen);
 }
 
+// A control's present rebuilds only its rectangle of the kept picture, in place: the picture then
+// equals a whole new composition, on a layered and on a plain form, and no surface of the form's
+// size is made for it.
+TEST(ControlGeometry, APresentRebuildsTheKeptPictureInPlaceToTheWholePicture) {
+    for (const int layered : {1, 0}) {
+        SCOPED_TRACE(layered == 1 ? "layered form" : "plain form");
+        ShownForm f(layered);
+        TestControl under(kRed);
+        TestControl over(kGreen);
+        TestControl apart(kBlue);
+        ASSERT_EQ(under.Create(f.window, {.left = 20, .top = 30, .width = 40, .height = 20}), 1);
+        ASSERT_EQ(over.Create(f.window, {.left = 40, .top = 40, .width = 40, .height = 30}), 2);
+        ASSERT_EQ(apart.Create(f.window, {.left = 150, .top = 80, .width = 20, .height = 20}), 3);
+        f.form.Present();
+        PumpFor(50);
+        HDC kept = f.Kept();
+        ASSERT_NE(kept, nullptr);
+
+        const auto expectWholePicture = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(f.Kept(), kept) << "the kept picture is rebuilt where it is";
+            const std::vector<std::uint32_t> presented = surface_pixels::AllPixels(kept);
+            const Surface fresh = ComposeNow(f.window);
+            EXPECT_EQ(presented, surface_pixels::AllPixels(fresh));
+            kept = f.Kept();   // the whole composition just made keeps a picture of its own
+        };
+
+        under.SetColour(kBlue);
+        under.Redraw();   // painted, not presented
+        const int live = LiveSurfaceCount();
+        under.Present();
+        EXPECT_EQ(LiveSurfaceCount(), live) << "no surface made for the present";
+        expectWholePicture("the control beneath repaints");
+
+        over.SetColour(kRed);
+        over.Refresh();
+        expectWholePicture("the control on top repaints");
+
+        over.Visible(0);
+        expectWholePicture("the control on top hides");
+        EXPECT_EQ(PixelAt(f.Kept(), 70, 60), kWhite);
+    }
+}
+
+// Only while the screen shows the kept picture does a present hand over just the control's
+// rectangle; once the kept picture changed unseen (a read-out composes it anew), the whole
+// picture goes.
+TEST(ControlGeometry, APresentAfterTheKeptPictureChangedUnseenShowsTheWholePicture) {
+    ShownForm f(/*layered=*/1);
+    TestControl control(kRed);
+    ASSERT_EQ(control.Create(f.window, {.left = 20, .top = 30, .width = 40, .height = 20}), 1);
+    control.Refresh();
+    EXPECT_EQ(PresentedSurface(f.window), f.Kept());
+    PumpFor(100);
+    ASSERT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(255, 255, 255));
+
+    PaintBackgroundLayer(f.window, kBlue);
+    f.form.GetPixelAt(10, 10);   // composes the picture anew, presenting nothing
+    control.SetColour(kGreen);
+    control.Refresh();
+    EXPECT_EQ(PresentedSurface(f.window), f.Kept());
+    PumpFor(100);
+    EXPECT_EQ(ScreenPixel(40 + 40, 40 + 40), RGB(0, 255, 0));
+    EXPECT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(0, 0, 255)) << "outside the control: the new picture too";
+}
+
 TEST(ControlGeometry, APresentWaitsForTheFormsFirstPresentAndNeverNests) {
     SkinForm form;
     HWND window = form.Create({.x = 10, .y = 10, .width = 100, .height = 60, .backgroundColour = 0xFFFFFF,

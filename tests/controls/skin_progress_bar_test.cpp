@@ -310,6 +310,48 @@ TEST(SkinProgressBar, ASweepOverTheInstallersBarTakes163Ticks) {
     DestroyWindow(window);
 }
 
+TEST(SkinProgressBar, ARepaintAfterManyValuesMatchesAFreshPaintPixelForPixel) {
+    // The bar keeps its drawn track between values: what it lays over the kept copy must come out
+    // as a bar painted whole from nothing, for every shape, and again after its look changed.
+    const struct {
+        const char* name;
+        ProgressBarOptions options;
+    } cases[] = {
+        {"the installer's bar", {.width = 722, .height = 17, .maximum = 100, .backgroundColour = 0}},
+        {"a rectangle", {.width = 200, .height = 20, .maximum = 100, .barShape = 1}},
+        {"a capsule with its percentage",
+         {.width = 180, .height = 18, .maximum = 100, .outlineColour = 0x3366CC, .showPercentage = 1, .barShape = 2}},
+        {"a maximum of 250", {.width = 300, .height = 16, .maximum = 250, .backgroundColour = 0x20A040}},
+    };
+    ShownForm& f = SharedForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinProgressBar stepped;
+        ASSERT_GE(stepped.Create(f.window, c.options), 1);
+        stepped.Refresh();
+        for (int value = 1; value <= 64; ++value) stepped.Value(value);
+        ProgressBarOptions settled = c.options;
+        settled.value = 64;
+        SkinProgressBar fresh;
+        ASSERT_GE(fresh.Create(f.window, settled), 1);
+        fresh.Refresh();
+        EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(stepped.GetId())->surface),
+                  surface_pixels::AllPixels(f.Record().controls(fresh.GetId())->surface));
+
+        // A new track colour is drawn, not the kept track.
+        stepped.BackColor(0xC08040, 1);
+        stepped.Value(37);
+        ProgressBarOptions recoloured = c.options;
+        recoloured.value = 37;
+        recoloured.backgroundColour = 0xC08040;
+        SkinProgressBar other;
+        ASSERT_GE(other.Create(f.window, recoloured), 1);
+        other.Refresh();
+        EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(stepped.GetId())->surface),
+                  surface_pixels::AllPixels(f.Record().controls(other.GetId())->surface));
+    }
+}
+
 TEST(SkinProgressBar, APaintReleasesEveryPathBrushPenAndSurfaceItMakes) {
     ShownForm& f = SharedForm();
     SkinProgressBar bar;

@@ -9,6 +9,8 @@
 
 #include "gdip/gdip_bitmap.h"
 #include "platform/files.h"
+#include "skin/render/image_surface.h"
+#include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -33,6 +35,12 @@ Bytes MakeImage(int width, int height, std::uint32_t fill, const std::vector<std
 GdipBitmap Decode(const Bytes& bytes) {
     GdipBitmap bitmap;
     EXPECT_TRUE(bitmap.CreateFromBytes(bytes));
+    return bitmap;
+}
+
+BITMAP BitmapOf(HDC surface) {
+    BITMAP bitmap{};
+    GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof bitmap, &bitmap);
     return bitmap;
 }
 
@@ -87,6 +95,39 @@ TEST(HasSliceMarkers, SizeLimitIsInclusive) {
     EXPECT_EQ(HasSliceMarkers(marked), 1);
     marked.push_back(0);
     EXPECT_EQ(HasSliceMarkers(marked), 0);
+}
+
+// One decode answers what the marker scan and a picture made from the bytes answer, image by image.
+TEST(DecodeBackgroundImage, AnswersTheMarkerScanAndThePictureOfSeparateDecodes) {
+    Bytes oversized = MakeImage(20, 12, 0xFF808080, {{5, 1}});
+    oversized.resize(kMaxSliceMarkedImageBytes + 1, 0);
+    struct Case {
+        const char* what;
+        Bytes image;
+    };
+    const Case cases[] = {
+        {"a marked PNG", MakeImage(20, 12, 0xFF808080, {{5, 1}})},
+        {"a plain PNG with translucent pixels", MakeImage(9, 7, 0x80402010, {{2, 2}}, kImageFormatPng, 0x40FF0000)},
+        {"a marked PNG over the size limit", oversized},
+        {"a marked BMP", MakeImage(20, 12, 0xFF808080, {{5, 1}}, kImageFormatBmp)},
+        {"bytes that are no image", Bytes{1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedBackground decoded = DecodeBackgroundImage(c.image);
+        EXPECT_EQ(decoded.hasMarkers, HasSliceMarkers(c.image));
+        const Surface separate(CreateBitmapDC(0, 0, c.image));
+        ASSERT_TRUE(decoded.picture);
+        const BITMAP one = BitmapOf(decoded.picture.get());
+        const BITMAP other = BitmapOf(separate.get());
+        EXPECT_EQ(one.bmWidth, other.bmWidth);
+        EXPECT_EQ(one.bmHeight, other.bmHeight);
+        EXPECT_EQ(one.bmBitsPixel, other.bmBitsPixel);
+        if (one.bmBitsPixel == 32 && other.bmBitsPixel == 32) {
+            EXPECT_EQ(surface_pixels::AllPixels(decoded.picture.get()), surface_pixels::AllPixels(separate.get()));
+        }
+    }
+    EXPECT_FALSE(DecodeBackgroundImage(ByteView{}).picture) << "no bytes, no picture";
 }
 
 TEST(SplitColourAlpha, SwapsRedAndBlueAndHandsTheAlphaOut) {

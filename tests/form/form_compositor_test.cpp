@@ -197,6 +197,38 @@ TEST_F(ComposeTest, BackgroundOnlyAtItsAlphaOverTheUnderlayIsTheCrossFadeStep) {
     EXPECT_PIXEL(plain, 30, 20, kRed) << "without underlay and alpha: the background layer whole";
 }
 
+// A cross-fade's frame is the old background, the new one blended over it at the fade's alpha and
+// the controls over both, blend by blend from a clear picture, whatever the pixels' alpha, and
+// whether composed anew or in place.
+TEST_F(ComposeTest, ACrossFadeFrameIsTheOldBackgroundThenTheNewOneAtItsAlphaThenTheControls) {
+    const auto varied = [](std::uint32_t seed) {
+        return [seed](int x, int y) {
+            const std::uint32_t a = static_cast<std::uint32_t>((x * 37 + y * 11) % 256);
+            const std::uint32_t c = (static_cast<std::uint32_t>(x * 7 + y * 3) ^ seed) % (a + 1);
+            return a << 24 | c << 16 | ((c * 3) % (a + 1)) << 8 | ((c + seed) % (a + 1));
+        };
+    };
+    TestForm form(200, 200, 60, 40, {.layered = true});
+    form.SetBackground(PaintedSurface(60, 40, varied(5)));
+    form.AddControl({10, 5, 40, 25}, PaintedSurface(30, 20, varied(9)));
+    const Surface previous(PaintedSurface(60, 40, varied(77)));
+    for (const int alpha : {25, 125, 225}) {
+        SCOPED_TRACE(alpha);
+        const Surface expected(CreateBitmapDC(60, 40));
+        AlphaBlendRect(expected.get(), 0, 0, 60, 40, previous.get(), 0, 0, 60, 40, 255);
+        AlphaBlendRect(expected.get(), 0, 0, 60, 40, SurfaceProperty(form.Window(), kBackgroundLayerProperty), 0, 0,
+                       60, 40, alpha);
+        AlphaBlendRect(expected.get(), 10, 5, 30, 20, form.Record().controls(1)->surface.get(), 0, 0, 30, 20, 255);
+
+        ComposeRequest request;
+        request.underlay = previous.get();
+        request.alpha = alpha;
+        const Surface fresh(ComposeWindowSurface(form.Window(), request));
+        EXPECT_EQ(AllPixels(fresh), AllPixels(expected));
+        EXPECT_EQ(AllPixels(ComposeKeptSurface(form.Window(), request)), AllPixels(expected));
+    }
+}
+
 TEST_F(ComposeTest, ControlsReachingPastTheTopOrLeftAreDrawnFromTheirVisiblePart) {
     struct Case {
         RECT rect;
@@ -385,6 +417,129 @@ TEST_F(ComposeTest, AControlUpdateOnAFormWithoutKeptCopyStoresOneFirst) {
     ASSERT_NE(form.Kept(), nullptr);
     EXPECT_PIXEL(form.Kept(), 15, 15, kRed);
     EXPECT_EQ(PixelAt(form.Kept(), 5, 5), kClear) << "nothing kept outside the control yet";
+}
+
+// ---- Areas rebuilt in place ----------------------------------------------------------------------
+
+namespace {
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+// After a change, rebuilding the changed rectangles in the kept picture gives the pixels a whole
+// new composition gives, and no surface of the window's size is made for it.
+TEST_F(ComposeTest, RebuildingTheChangedAreasInPlaceGivesTheWholeNewPicture) {
+    struct Row {
+        const char* what;
+        bool crossFade;
+        // Changes the form and answers the areas to rebuild, each as a request.
+        std::function<std::vector<ComposeRequest>(TestForm&)> change;
+    };
+    const Row rows[] = {
+        {"a control beneath an overlapping one repaints", false,
+         [](TestForm& form) {
+             form.SetControlSurface(1, PaintedSurface(40, 40, [](int x, int) { return x < 10 ? kClear : kBlue; }));
+             return std::vector<ComposeRequest>{ForControl(1)};
+         }},
+        {"a half-transparent control on top repaints", false,
+         [](TestForm& form) {
+             form.SetControlSurface(2, FilledSurface(40, 40, 0x80008000));
+             return std::vector<ComposeRequest>{ForControl(2)};
+         }},
+        {"a control moves", false,
+         [](TestForm& form) {
+             const RECT old = form.Record().controls(1)->rect;
+             form.Record().controls(1)->rect = RECT{45, 35, 85, 75};
+             return std::vector<ComposeRequest>{ForRect(old), ForControl(1)};
+         }},
+        {"a control hides", false,
+         [](TestForm& form) {
+             form.Record().controls(2)->visible = 0;
+             return std::vector<ComposeRequest>{ForControl(2)};
+         }},
+        {"a control reaching past the window's edge repaints", false,
+         [](TestForm& form) {
+             form.SetControlSurface(3, FilledSurface(40, 40, kWhite));
+             return std::vector<ComposeRequest>{ForControl(3)};
+         }},
+        {"a control repaints during a cross-fade", true,
+         [](TestForm& form) {
+             form.SetControlSurface(2, FilledSurface(40, 40, kBlue));
+             return std::vector<ComposeRequest>{ForControl(2)};
+         }},
+        {"an embedded form beneath a rectangle changes", false,
+         [](TestForm& form) {
+             HWND embedded = form.Record().embeddedForms(1);
+             SetSurfaceProperty(embedded, kBackgroundLayerProperty, FilledSurface(20, 20, kGreen));
+             return std::vector<ComposeRequest>{ForRect({0, 50, 30, 80})};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestForm form(200, 200, 100, 80, {.layered = true});
+        form.SetBackground(FilledSurface(100, 80, kGrey));
+        form.AddControl({10, 10, 50, 50}, FilledSurface(40, 40, kRed));
+        form.AddControl({30, 30, 70, 70}, FilledSurface(40, 40, kGreen));
+        form.AddControl({80, 60, 120, 100}, FilledSurface(40, 40, kBlue));
+        TestForm embedded(5, 55, 20, 20, {.parent = form.Window()});
+        embedded.SetBackground(FilledSurface(20, 20, kBlue));
+        embedded.EmbedIn(form);
+        const Surface previous(FilledSurface(100, 80, kWhite));
+        ComposeRequest screen;
+        if (row.crossFade) {
+            screen.underlay = previous.get();
+            screen.alpha = 100;
+        }
+        HDC kept = ComposeKeptSurface(form.Window(), screen);
+        const int live = LiveSurfaceCount();
+
+        for (ComposeRequest request : row.change(form)) {
+            request.underlay = screen.underlay;
+            request.alpha = screen.alpha;
+            const KeptArea built = ComposeKeptArea(form.Window(), request);
+            EXPECT_EQ(built.surface, kept);
+            EXPECT_FALSE(SameRect(built.area, RECT{0, 0, 100, 80})) << "only an area is rebuilt";
+        }
+        EXPECT_EQ(form.Kept(), kept);
+        EXPECT_EQ(LiveSurfaceCount(), live) << "no new surface";
+        const std::vector<std::uint32_t> inPlace = AllPixels(kept);
+        const Surface fresh(ComposeWindowSurface(form.Window(), screen));
+        EXPECT_EQ(inPlace, AllPixels(fresh));
+    }
+}
+
+TEST_F(ComposeTest, AnAreaIsClampedToTheWindowAndOnlyItChanges) {
+    TestForm form(200, 200, 60, 50, {.layered = true});
+    form.SetBackground(FilledSurface(60, 50, kGrey));
+    form.AddControl({40, 30, 70, 60}, FilledSurface(30, 30, kRed));
+    HDC kept = ComposeKeptSurface(form.Window());
+    form.SetBackground(FilledSurface(60, 50, kWhite));
+    const KeptArea built = ComposeKeptArea(form.Window(), ForControl(1));
+    EXPECT_EQ(built.surface, kept);
+    EXPECT_TRUE(SameRect(built.area, RECT{40, 30, 60, 50}));
+    EXPECT_PIXEL(kept, 59, 49, kRed);
+    EXPECT_PIXEL(kept, 39, 40, kGrey) << "outside the area the picture stays";
+    EXPECT_PIXEL(kept, 50, 29, kGrey);
+}
+
+TEST_F(ComposeTest, AnAreaOnAWindowWithoutAKeptPictureOfItsSizeIsBuiltWhole) {
+    for (const bool wrongSize : {false, true}) {
+        SCOPED_TRACE(wrongSize ? "a kept picture of another size" : "no kept picture");
+        TestForm form(200, 200, 40, 30, {.layered = true});
+        form.SetBackground(FilledSurface(40, 30, kGrey));
+        form.AddControl({10, 10, 20, 20}, FilledSurface(10, 10, kRed));
+        if (wrongSize) SetSurfaceProperty(form.Window(), kComposedSurfaceProperty, FilledSurface(20, 20, kWhite));
+        const KeptArea built = ComposeKeptArea(form.Window(), ForControl(1));
+        ASSERT_NE(built.surface, nullptr);
+        EXPECT_EQ(form.Kept(), built.surface);
+        EXPECT_TRUE(SameRect(built.area, RECT{0, 0, 40, 30}));
+        const std::vector<std::uint32_t> inPlace = AllPixels(built.surface);
+        const Surface fresh(ComposeWindowSurface(form.Window()));
+        EXPECT_EQ(inPlace, AllPixels(fresh));
+    }
 }
 
 // ---- Clips ---------------------------------------------------------------------------------------

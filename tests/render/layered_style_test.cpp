@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/render/surface.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -71,6 +72,21 @@ TEST(ClearLayeredStyle, RemovesOnlyTheLayeredBitAndWritesTheStyleBackEvenWithout
         EXPECT_FALSE(HasLayeredStyle(window));
         DestroyWindow(window);
     }
+}
+
+// A window that loses the layered bit shows no surface's picture any more; one that stays layered
+// keeps showing it.
+TEST(LayeredStyle, LosingTheLayeredBitForgetsTheSurfaceShown) {
+    HWND window = MakeProbe(WS_EX_LAYERED);
+    ASSERT_NE(window, nullptr);
+    HDC surface = CreateBitmapDC(10, 10);
+    ASSERT_TRUE(UpdateLayered(window, surface));
+    SetLayeredStyle(window, 1);
+    EXPECT_EQ(PresentedSurface(window), surface) << "still layered: the picture stays";
+    ClearLayeredStyle(window);
+    EXPECT_EQ(PresentedSurface(window), nullptr);
+    DeleteSurface(surface);
+    DestroyWindow(window);
 }
 
 }  // namespace

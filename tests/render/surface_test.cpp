@@ -273,4 +273,57 @@ TEST_F(SurfaceTest, UpdateLayeredDefaultsKeepThePlaceAndShowTheWholeOpaqueSurfac
     DeleteSurface(surface);
 }
 
+// Only the dirty rectangle is handed over: the rest of the window keeps what it showed, even where
+// the surface has changed since.
+TEST_F(SurfaceTest, UpdateLayeredAreaChangesOnlyTheDirtyRectangleOnScreen) {
+    LayeredWindow window(200, 150, 80, 60);
+    ASSERT_NE(window.Get(), nullptr);
+    HDC surface = CreateBitmapDC(80, 60);
+    Pixels(surface).Fill(0xFFFF0000);
+    ASSERT_TRUE(UpdateLayered(window.Get(), surface));
+    ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
+    PumpMessagesUntil([] { return ScreenPixel(210, 160) == 0xFF0000u && ScreenPixel(260, 190) == 0xFF0000u; }, 5000);
+    ASSERT_EQ(ScreenPixel(260, 190), 0xFF0000u);
+
+    Pixels(surface).Fill(0xFF0000FF);
+    ASSERT_TRUE(UpdateLayeredArea(window.Get(), surface, RECT{40, 30, 80, 60}));
+    PumpMessagesUntil([] { return ScreenPixel(260, 190) == 0x0000FFu; }, 5000);
+    EXPECT_EQ(ScreenPixel(260, 190), 0x0000FFu) << "inside the rectangle: the surface as it is now";
+    EXPECT_EQ(ScreenPixel(279, 209), 0x0000FFu);
+    EXPECT_EQ(ScreenPixel(210, 160), 0xFF0000u) << "outside: what the window showed";
+    EXPECT_EQ(ScreenPixel(239, 200), 0xFF0000u);
+    EXPECT_EQ(window.Rect().left, 200) << "the window stays where it is";
+    DeleteSurface(surface);
+}
+
+TEST_F(SurfaceTest, TheSurfaceShownIsKnownUntilSomethingElseIsPresentedOrItIsForgotten) {
+    LayeredWindow window(200, 150, 40, 30);
+    ASSERT_NE(window.Get(), nullptr);
+    HDC first = CreateBitmapDC(40, 30);
+    HDC second = CreateBitmapDC(40, 30);
+    EXPECT_EQ(PresentedSurface(window.Get()), nullptr);
+    ASSERT_TRUE(UpdateLayered(window.Get(), first));
+    EXPECT_EQ(PresentedSurface(window.Get()), first);
+    ASSERT_TRUE(UpdateLayeredArea(window.Get(), first, RECT{0, 0, 10, 10}));
+    EXPECT_EQ(PresentedSurface(window.Get()), first);
+    ASSERT_TRUE(UpdateLayeredArea(window.Get(), second, RECT{0, 0, 10, 10}));
+    EXPECT_EQ(PresentedSurface(window.Get()), second);
+
+    // A presentation with any part of its own (a frame of an animation) is not a surface's picture.
+    LayeredUpdate faded;
+    faded.alpha = 128;
+    ASSERT_TRUE(UpdateLayered(window.Get(), first, faded));
+    EXPECT_EQ(PresentedSurface(window.Get()), nullptr);
+    LayeredUpdate moved;
+    moved.x = 210;
+    ASSERT_TRUE(UpdateLayered(window.Get(), first, moved));
+    EXPECT_EQ(PresentedSurface(window.Get()), nullptr);
+
+    ASSERT_TRUE(UpdateLayered(window.Get(), first));
+    ForgetPresentedSurface(window.Get());
+    EXPECT_EQ(PresentedSurface(window.Get()), nullptr);
+    DeleteSurface(second);
+    DeleteSurface(first);
+}
+
 }  // namespace
