@@ -201,8 +201,22 @@ std::string FormatCount(int before, int after) {
 
 }  // namespace
 
+namespace {
+
+// When the start-up's first picture was pushed, in ms since the process's phases began.
+const Stopwatch* startUpClock = nullptr;
+std::optional<double> firstFrameMs;
+void NoteFirstFrame(const LayeredFrame&) {
+    if (!firstFrameMs && startUpClock != nullptr) firstFrameMs = startUpClock->ElapsedMs();
+}
+
+}  // namespace
+
 void RunInProcessBench(const InProcessOptions& options) {
     // The installer's own start-up, phase by phase, as its entry runs it.
+    const Stopwatch startUp;
+    startUpClock = &startUp;
+    const LayeredUpdateObserver previousObserver = SetLayeredUpdateObserver(&NoteFirstFrame);
     Stopwatch phase;
     RuntimeInit();
     SkinForm form;
@@ -225,6 +239,8 @@ void RunInProcessBench(const InProcessOptions& options) {
     phase.Restart();
     PumpUntil([window] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 30000);
     const double firstPaintMs = phase.ElapsedMs();
+    SetLayeredUpdateObserver(previousObserver);
+    startUpClock = nullptr;
     PumpMessages();
     BaselineWindow baseline;
 
@@ -267,7 +283,8 @@ void RunInProcessBench(const InProcessOptions& options) {
     PrintRow({"(f) start-up inside the process, by phase", FormatMs(setUpMs + loadMs + firstPaintMs), "", "1",
               "runtime and GDI+ set-up " + FormatMs(setUpMs) + ", window creation and show " +
                   FormatMs(loadMs - attachMs) + ", attach " + FormatMs(attachMs) + ", first paint " +
-                  FormatMs(firstPaintMs)});
+                  FormatMs(firstPaintMs) + " (first picture pushed at " +
+                  (firstFrameMs ? FormatMs(*firstFrameMs) : std::string("n/a")) + " from the start)"});
 
     const LiveCounts before = ReadLiveCounts();
     for (int i = 1; i <= options.presents; ++i) {
