@@ -52,9 +52,6 @@ int SkinToolbar::Create(HWND parent, const ImageStrip& images, const ToolbarCrea
         const SIZE parentSize = ParentSize();
         parentWidth_ = parentSize.cx;
         parentHeight_ = parentSize.cy;
-        tooltip_.Create(GetHostWindow());
-        RECT none{0, 0, 0, 0};
-        tooltip_.AddTool(none, true, Text{}, static_cast<UINT_PTR>(id));
         return id;
     });
 }
@@ -352,6 +349,7 @@ void SkinToolbar::OnMouseMove(LPARAM lParam) {
         if (ValidIndex(previousHotItem_)) DrawItemNow(previousHotItem_, 1, 1, 0, 0);
         if (ValidIndex(hotItem_)) {
             DrawItemNow(hotItem_, 1, 1, 1, 0);
+            EnsureTooltip();
             const UINT_PTR tool = static_cast<UINT_PTR>(GetId());
             tooltip_.UpdateText(tool, ItemAt(hotItem_).tooltip);
             const RECT p = GetFormRect();
@@ -360,6 +358,15 @@ void SkinToolbar::OnMouseMove(LPARAM lParam) {
         }
     }
     previousHotItem_ = hotItem_;
+}
+
+// Made when the pointer first finds an item, not with the toolbar: a tooltip loads the common
+// controls, which cost start-up time a toolbar nobody points at never needs.
+void SkinToolbar::EnsureTooltip() {
+    if (tooltip_.Handle() != nullptr || GetId() < 1) return;
+    if (tooltip_.Create(GetHostWindow()) == nullptr) return;
+    RECT none{0, 0, 0, 0};
+    tooltip_.AddTool(none, true, Text{}, static_cast<UINT_PTR>(GetId()));
 }
 
 void SkinToolbar::OnMouseLeave() {

@@ -135,6 +135,7 @@ private:
     int HitTestNow(int x, int y);
     SIZE ParentSize() const;
     void OnMouseMove(LPARAM lParam);
+    void EnsureTooltip();
     void OnMouseLeave();
     void OnButton(UINT message, LPARAM lParam);
 

@@ -2,23 +2,36 @@
 
 #include <commctrl.h>
 
-#include <mutex>
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
 
 namespace {
-void EnsureTooltipClass() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-    });
+
+// The common controls load with the first tooltip, not with the program: under Wine their load
+// alone costs about a fifth of a second of start-up. By bare name, so the manifest's version is
+// the one taken, and from the system's folders only, never from beside the program.
+bool EnsureTooltipClass() {
+    static const bool registered = [] {
+        HMODULE module = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (module == nullptr) return false;
+        using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init = reinterpret_cast<InitFunction>(
+            reinterpret_cast<void*>(GetProcAddress(module, "InitCommonControlsEx")));
+        const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        return init != nullptr && init(&controls) != FALSE;
+    }();
+    return registered;
 }
+
 }  // namespace
 
 TooltipWindow::TooltipWindow() : shared_(std::make_shared<Shared>()) {}
 
 HWND TooltipWindow::Create(HWND owner, bool balloon) {
-    EnsureTooltipClass();
     shared_->owner = owner;
+    // Without the common controls there is no tooltip; every operation is then a no-op.
+    if (!EnsureTooltipClass()) return nullptr;
     const DWORD style = TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0);
     shared_->tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
                                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

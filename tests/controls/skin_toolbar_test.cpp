@@ -255,11 +255,12 @@ TEST(SkinToolbar, CheckModeShowsCheckedItemsPressedAndIsRefusedOutsideIt) {
     EXPECT_EQ(t.toolbar.ClearChecked(9), 0);
 }
 
-TEST(SkinToolbar, TheTooltipFollowsTheHotItemAndIsEmptyWhileHidden) {
+TEST(SkinToolbar, TheTooltipIsMadeForTheFirstHotItemFollowsItAndIsEmptyWhileHidden) {
     ToolbarOnForm t;
+    EXPECT_EQ(t.toolbar.TooltipHandle(), nullptr) << "no tooltip before the pointer finds an item";
+    t.Send(WM_MOUSEMOVE, t.At(2));
     HWND tip = t.toolbar.TooltipHandle();
     ASSERT_NE(tip, nullptr);
-    t.Send(WM_MOUSEMOVE, t.At(2));
     char text[64] = {};
     TOOLINFOA info{};
     info.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -277,8 +278,9 @@ TEST(SkinToolbar, TheTooltipFollowsTheHotItemAndIsEmptyWhileHidden) {
 
 TEST(SkinToolbar, DestructionClearsItAndAToolbarMadeAgainDrawsOnItsNewSurface) {
     ToolbarOnForm t;
-    HWND tip = t.toolbar.TooltipHandle();
     t.Send(WM_MOUSEMOVE, t.At(1));
+    HWND tip = t.toolbar.TooltipHandle();
+    ASSERT_NE(tip, nullptr);
     t.toolbar.Destroy();
     EXPECT_EQ(t.toolbar.GetId(), 0);
     EXPECT_EQ(t.toolbar.ItemCount(), 0);
