@@ -180,8 +180,14 @@ struct InstallerProgressControls {
     // The progress value + 1 (wrapping at the maximum) and a new caption, each repainting and
     // presenting as the controls do.
     void Step() {
+        StepBar();
+        StepLabel();
+    }
+    void StepBar() {
         value = value >= 100 ? 0 : value + 1;
         bar.Value(value);
+    }
+    void StepLabel() {
         installing = !installing;
         label.Caption(installing ? installer_text::kInstallingCaption : installer_text::kRuntimeCaption);
     }
@@ -189,10 +195,15 @@ struct InstallerProgressControls {
 
 // The installer's progress bar and label repainted: the progress value + 1 and a new label
 // caption, each followed by the control's present.
-std::function<void()> ControlRepaintWork(SkinForm& form) {
+// The work, and the bar's and the label's halves of it alone.
+struct ControlRepaint {
+    std::function<void()> both, bar, label;
+};
+ControlRepaint ControlRepaintWork(SkinForm& form) {
     auto controls = std::make_shared<InstallerProgressControls>(form);
     if (controls->bar.GetId() < 1 || controls->label.GetId() < 1) return {};
-    return [controls] { controls->Step(); };
+    return {[controls] { controls->Step(); }, [controls] { controls->StepBar(); },
+            [controls] { controls->StepLabel(); }};
 }
 
 std::string FormatCount(int before, int after) {
@@ -250,7 +261,10 @@ void RunInProcessBench(const InProcessOptions& options) {
                      "", {}, {}});
     items.push_back({"(b) SkinForm.Present(false) of the installer form", [&form] { form.Present(false); }, "", {}, {}});
     items.push_back({"(c) SkinForm.Present(true)", [&form] { form.Present(true); }, "", {}, {}});
-    items.push_back({"(d) a control's repaint and present", ControlRepaintWork(form), "n/a (controls not built)", {}, {}});
+    const ControlRepaint repaint = ControlRepaintWork(form);
+    items.push_back({"(d) a control's repaint and present", repaint.both, "n/a (controls not built)", {}, {}});
+    items.push_back({"(d1) of which the bar's value + 1", repaint.bar, "n/a (controls not built)", {}, {}});
+    items.push_back({"(d2) of which the label's caption", repaint.label, "n/a (controls not built)", {}, {}});
     items.push_back({"(e) a cross-fade's whole run (10 steps)", [&form] { RunCrossFade(form); }, "", {}, {}});
 
     std::vector<double> baselineMs;
