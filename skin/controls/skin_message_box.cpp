@@ -27,7 +27,6 @@ constexpr int kCheckBoxCaptionRoom = 20;
 constexpr int kButtonBarHeight = 39;
 constexpr int kButtonWidth = 80;
 constexpr int kIconHeight = 57;
-// Title-button flag of the form: the close button only.
 constexpr std::uint32_t kButtonSkinSeparator = 0x7F007F;
 constexpr std::int32_t kButtonFaceColour = 0xDDCA22;
 constexpr std::int32_t kAccentColour = 0xB26600;

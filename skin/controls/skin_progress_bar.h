@@ -6,8 +6,9 @@
 //
 // Ownership: the glow picture is decoded when the bar is created with a glow style (1..3) and kept
 // until Reset, which WM_DESTROY runs (so also when its form goes). A copy of the drawn track is
-// kept from the first paint until Reset, so a new value repaints only what it changes. The bar keeps at most one wait
-// timer (2000 ms) and one sweep timer (20 ms); a timer id is 0 whenever its timer is not running.
+// kept from the first paint until Reset, so a new value repaints only what it changes. The bar
+// keeps at most one wait timer (2000 ms) and one sweep timer (20 ms); a timer id is 0 whenever its
+// timer is not running.
 //
 // Threads: every operation runs on the form window's thread, carried there from the installer's
 // workers; a value set from another thread is drawn before the call returns.

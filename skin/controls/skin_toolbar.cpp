@@ -181,10 +181,6 @@ void SkinToolbar::DrawItemNow(int index, int present, int animate, int hovered, 
     Surface itemSurface(CreateBitmapDC(w, h));
     if (checkMode_) pressed = item.checked;
 
-    const Bytes normal = images_.ImageBytes(item.normalImage);
-    const Bytes hover = images_.ImageBytes(item.hoverImage);
-    const Bytes down = images_.ImageBytes(item.pressedImage);
-    const Bytes disabled = images_.ImageBytes(item.disabledImage);
     NineSliceImage& skin = ItemSkin(item);
     {
         GdipGraphics graphics;
@@ -196,10 +192,6 @@ void SkinToolbar::DrawItemNow(int index, int present, int animate, int hovered, 
         face.textColour = font.colour;
         face.disabledTextColour = kDisabledTextColour;
         face.kind = FaceKind::Images;
-        face.normalImage = normal;
-        face.hoverImage = hover;
-        face.pressedImage = down;
-        face.disabledImage = disabled;
         face.hovered = hovered;
         face.pressed = pressed;
         face.disabled = item.disabled;

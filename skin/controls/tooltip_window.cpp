@@ -9,8 +9,9 @@
 namespace {
 
 // The common controls load with the first tooltip, not with the program: under Wine their load
-// alone costs about a fifth of a second of start-up. By bare name, so the manifest's version is
-// the one taken, and from the system's folders only, never from beside the program.
+// costs start-up time a program that shows no tooltip never needs. By bare name, so the
+// manifest's version is the one taken, and from the system's folders only, never from beside
+// the program.
 bool EnsureTooltipClass() {
     static const bool registered = [] {
         HMODULE module = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);

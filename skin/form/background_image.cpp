@@ -40,9 +40,8 @@ void FillGradient(GdipGraphics& graphics, const RectF& area, PointF from, PointF
     graphics.FillRectangleRect(brush, area);
 }
 
-// The marker scan of an image already decoded from `byteCount` bytes.
-int ScanSliceMarkers(const GdipBitmap& bitmap, std::size_t byteCount) {
-    if (byteCount > kMaxSliceMarkedImageBytes) return 0;
+// The marker scan of an image already decoded (and not too large to be a skin).
+int ScanSliceMarkers(const GdipBitmap& bitmap) {
     if (bitmap.GetRawFormat() != kImageFormatPng) return 0;
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
@@ -58,7 +57,7 @@ int HasSliceMarkers(ByteView image) {
     if (image.size() > kMaxSliceMarkedImageBytes) return 0;
     GdipBitmap bitmap;
     if (!bitmap.CreateFromBytes(image)) return 0;
-    return ScanSliceMarkers(bitmap, image.size());
+    return ScanSliceMarkers(bitmap);
 }
 
 DecodedBackground DecodeBackgroundImage(ByteView image) {
@@ -68,7 +67,7 @@ DecodedBackground DecodeBackgroundImage(ByteView image) {
     {
         GdipBitmap source;
         if (source.CreateFromBytes(image)) {
-            decoded.hasMarkers = ScanSliceMarkers(source, image.size());
+            if (image.size() <= kMaxSliceMarkedImageBytes) decoded.hasMarkers = ScanSliceMarkers(source);
             bitmap = source.GetHbitmap(0);
         }
     }   // the GDI+ bitmap and its stream go here; the GDI bitmap is a copy of the pixels

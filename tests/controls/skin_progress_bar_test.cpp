@@ -328,15 +328,19 @@ TEST(SkinProgressBar, ARepaintAfterManyValuesMatchesAFreshPaintPixelForPixel) {
         SCOPED_TRACE(c.name);
         SkinProgressBar stepped;
         ASSERT_GE(stepped.Create(f.window, c.options), 1);
+        // The stepped bar shows what a bar made with these options and painted whole shows.
+        const auto expectPaintedWhole = [&](const ProgressBarOptions& options) {
+            SkinProgressBar fresh;
+            ASSERT_GE(fresh.Create(f.window, options), 1);
+            fresh.Refresh();
+            EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(stepped.GetId())->surface),
+                      surface_pixels::AllPixels(f.Record().controls(fresh.GetId())->surface));
+        };
         stepped.Refresh();
         for (int value = 1; value <= 64; ++value) stepped.Value(value);
         ProgressBarOptions settled = c.options;
         settled.value = 64;
-        SkinProgressBar fresh;
-        ASSERT_GE(fresh.Create(f.window, settled), 1);
-        fresh.Refresh();
-        EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(stepped.GetId())->surface),
-                  surface_pixels::AllPixels(f.Record().controls(fresh.GetId())->surface));
+        expectPaintedWhole(settled);
 
         // A new track colour is drawn, not the kept track.
         stepped.BackColor(0xC08040, 1);
@@ -344,11 +348,7 @@ TEST(SkinProgressBar, ARepaintAfterManyValuesMatchesAFreshPaintPixelForPixel) {
         ProgressBarOptions recoloured = c.options;
         recoloured.value = 37;
         recoloured.backgroundColour = 0xC08040;
-        SkinProgressBar other;
-        ASSERT_GE(other.Create(f.window, recoloured), 1);
-        other.Refresh();
-        EXPECT_EQ(surface_pixels::AllPixels(f.Record().controls(stepped.GetId())->surface),
-                  surface_pixels::AllPixels(f.Record().controls(other.GetId())->surface));
+        expectPaintedWhole(recoloured);
     }
 }
 
