@@ -153,7 +153,8 @@ TEST(ControlGeometry, AControlOfAPlainFormInALayeredHostIsPresentedInTheHostsPic
     SkinForm embedded;
     ASSERT_EQ(embedded.AttachEmbeddedWindow(child, {.backgroundColour = 0xFFFFFF, .backgroundAlpha = 255}), child);
     ShowWindow(child, SW_SHOWNA);
-    PumpFor(100);
+    // Until its first show, the embedded form's controls do not present.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(child, kFirstShowDoneProperty) == 1; }, 10000));
     TestControl control(kGreen);
     ASSERT_EQ(control.Create(child, {.left = 10, .top = 20, .width = 30, .height = 20}), 1);
     // The host's background changes unseen: only the control's rectangle may be rebuilt.

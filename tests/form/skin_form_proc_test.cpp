@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "skin/form/form_properties.h"
@@ -87,9 +88,18 @@ bool AnyFor(const std::vector<PostedPaint>& paints, HWND window) {
     return std::any_of(paints.begin(), paints.end(), [&](const PostedPaint& p) { return p.window == window; });
 }
 
+// Handles every message waiting in the thread's queue, however long that takes.
+void DrainMessages() {
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
 // Leaves nothing of the window and its children to paint: no update region, no posted WM_PAINT.
 void Settle(HWND window) {
-    PumpFor(50);
+    DrainMessages();
     RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
     TakePostedPaints();
 }
@@ -138,7 +148,7 @@ TEST(SkinFormProc, ActivationTellsTheFocusedControlAndRaisesTheFormsFocusEvents)
         ASSERT_NE(edit, nullptr);
         SetForegroundWindow(f.window);
         SetActiveWindow(f.window);
-        PumpFor(50);
+        DrainMessages();
         f.form.SetGotFocusHandler(AddressOf(&OneValueEvent<UserEvent::GotFocus>));
         f.form.SetLostFocusHandler(AddressOf(&OneValueEvent<UserEvent::LostFocus>));
 
@@ -258,7 +268,9 @@ TEST(SkinFormProc, RestoringAMinimizedPlainFormRepaintsItsEmbeddedFormsAndItsOwn
     SendMessageA(host.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_EQ(host.form.IsMinimized(), 1);
     ASSERT_EQ(host.form.IsMaximized(), 0);
-    HWND shadow = MakeWindow("VeroProcShadow", DefWindowProcA, WS_POPUP, nullptr, RECT{0, 0, 20, 20});
+    const std::unique_ptr<HWND__, decltype(&DestroyWindow)> shadowWindow(
+        MakeWindow("VeroProcShadow", DefWindowProcA, WS_POPUP, nullptr, RECT{0, 0, 20, 20}), &DestroyWindow);
+    HWND shadow = shadowWindow.get();
     WriteWindowProperty(host.window, kShadowWindowProperty, reinterpret_cast<std::intptr_t>(shadow));
     Settle(host.window);
     ASSERT_EQ(shownForm.FullPaint(), 0);
@@ -310,7 +322,6 @@ TEST(SkinFormProc, RestoringAMinimizedPlainFormRepaintsItsEmbeddedFormsAndItsOwn
     EXPECT_EQ(shownForm.FullPaint(), 1);
     EXPECT_TRUE(GetUpdateRect(shown, &update, FALSE));
     EXPECT_EQ(hiddenForm.FullPaint(), 0);
-    DestroyWindow(shadow);
 }
 
 // ---- An embedded form's own move ----
@@ -336,7 +347,6 @@ TEST(SkinFormProc, AnEmbeddedFormThatMovesRefreshesItselfOrItsLayeredHost) {
         host.FirstShow();
         HWND moved = host.Embed(RECT{20, 30, 160, 130});
         host.Embed(RECT{10, 10, 50, 50}, true, moved);   // nested in the moved form
-        PumpFor(100);
         for (const Row& row : rows) {
             if (row.layered != layered) continue;
             SCOPED_TRACE(row.name);
