@@ -104,8 +104,8 @@ void Settle(HWND window) {
     TakePostedPaints();
 }
 
-// A visible top-level window made a form by attaching (plain or layered), first shown, with
-// forms embedded in it: each a child window attached as an embedded form.
+// A visible top-level window made a form by attaching (plain or layered), with forms embedded
+// in it: each a child window attached as an embedded form. FirstShow presents it.
 struct HostWithEmbedded {
     LiveResources before;
     SkinForm form;
