@@ -22,7 +22,11 @@ constexpr std::uint32_t kRightColour = 0xFF0000FF;
 // How many pictures the composer made (each is the caller's to delete).
 inline int composed = 0;
 
-inline HDC ComposeTestPicture(HWND window) {
+// A premultiplied pixel of a test picture of width x height, with y counted from the top.
+using PicturePixel = std::uint32_t (*)(int x, int y, int width, int height);
+
+// A picture of the window's client size painted pixel by pixel, counted as composed.
+inline HDC PaintTestPicture(HWND window, PicturePixel pixel) {
     ++composed;
     RECT client{};
     GetClientRect(window, &client);
@@ -31,11 +35,17 @@ inline HDC ComposeTestPicture(HWND window) {
     DIBSECTION dib{};
     if (GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof dib, &dib) == sizeof dib) {
         auto* bits = static_cast<std::uint32_t*>(dib.dsBm.bmBits);
-        for (int y = 0; y < client.bottom; ++y)
+        for (int y = 0; y < client.bottom; ++y)   // bottom-up rows
             for (int x = 0; x < client.right; ++x)
-                bits[y * client.right + x] = x < client.right / 2 ? kLeftColour : kRightColour;
+                bits[(client.bottom - 1 - y) * client.right + x] = pixel(x, y, client.right, client.bottom);
     }
     return surface;
+}
+
+inline HDC ComposeTestPicture(HWND window) {
+    return PaintTestPicture(window, [](int x, int, int width, int) {
+        return x < width / 2 ? kLeftColour : kRightColour;
+    });
 }
 
 inline LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -118,6 +118,77 @@ TEST(CloseAnimations, TheSwitchOffReplacesTheBandByFaintWhiteWithANarrowingLineI
     EXPECT_NE(ninth.At(372, 8), ninth.At(100, 8));
 }
 
+// A picture whose four-pixel edges are half-transparent red around an opaque blue middle.
+constexpr std::uint32_t kTranslucentEdge = 0x80800000;   // premultiplied: alpha 128, red 128
+constexpr std::uint32_t kOpaqueMiddle = 0xFF0000FF;
+constexpr int kEdgeWidth = 4;
+
+HDC ComposeTranslucentEdges(HWND window) {
+    return PaintTestPicture(window, [](int x, int y, int width, int height) {
+        const bool edge = x < kEdgeWidth || y < kEdgeWidth || x >= width - kEdgeWidth || y >= height - kEdgeWidth;
+        return edge ? kTranslucentEdge : kOpaqueMiddle;
+    });
+}
+
+TEST(CloseAnimations, TheInstallersCollapseBlendsEachFrameOverTheFramesBeforeIt) {
+    // The frame surface is never cleared, so the translucent edge builds up frame by frame: each
+    // frame is the picture blended over the one before. A copy in place of the blend, or a surface
+    // cleared between frames, would show the picture's own alpha every time.
+    TestWindow window({.width = 200, .height = 100});
+    FrameRecorder recorder;
+    CloseCollapseToMiddleRow(window.get(), ComposeTranslucentEdges);
+    const auto frames = recorder.FramesOf(window.get());
+    ASSERT_EQ(frames.size(), 10u);
+    int built = 0;   // the left edge's alpha (and red) after the picture went over it so often
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        built = 128 + built * (255 - 128) / 255;
+        const RecordedFrame& frame = frames[i];
+        const int row = frame.size.cy / 2;
+        const std::uint32_t edge = frame.At(0, row);
+        EXPECT_NEAR(static_cast<int>(edge >> 24), built, 3);
+        EXPECT_NEAR(static_cast<int>((edge >> 16) & 0xFF), built, 3);
+        EXPECT_EQ(edge & 0xFFFFu, 0u);
+        EXPECT_EQ(frame.At(frame.size.cx / 2, row), kOpaqueMiddle);
+    }
+}
+
+TEST(CloseAnimations, AFadeOutPresentsEveryFrameOnALayeredWindowWhicheverWayTheWindowCame) {
+    struct Case {
+        const char* name;
+        WindowSpec spec;
+        int layeredFlag;   // the form's layered flag handed to the fade
+        int composed;      // pictures asked of the form (none: photographed)
+    };
+    const Case cases[] = {
+        // The fade lends a plain form the layered style.
+        {"plain form, flag 0", {.layered = false}, 0, 1},
+        // Every other style takes the layered style away before it photographs a window that is
+        // no form; the fade keeps it, and with a layered form's flag sets nothing again. (Wine
+        // reads a layered window's device context as black: only the style can be watched.)
+        {"layered window that is no form, flag 1", {.form = false}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow window(c.spec);
+        const ResourceCounts before;
+        FrameRecorder recorder;
+        int framesOnLayered = 0;
+        recorder.afterFrame = [&](const RecordedFrame&) {
+            if (window.ExStyle() & WS_EX_LAYERED) ++framesOnLayered;
+        };
+        composed = 0;
+        CloseFadeOut(window.get(), c.layeredFlag, ComposeTestPicture);
+        const auto frames = recorder.FramesOf(window.get());
+        ASSERT_EQ(frames.size(), 10u);
+        EXPECT_EQ(framesOnLayered, 10);
+        EXPECT_EQ(composed, c.composed);
+        EXPECT_EQ(frames.front().surfaceWidth, 744);
+        ExpectFramesFollow(recorder, frames, CloseFrames(CloseAnimation::FadeOut, kInstallerRect));
+        ExpectCountsBack(before);
+    }
+}
+
 TEST(CloseAnimations, TheFlipTurnsAwayOverTwentyFramesAtTheWindowsPlace) {
     TestWindow window;
     const RECT rect = window.Rect();

@@ -82,6 +82,52 @@ TEST_F(ControlFades, AFadeWithTheDefaultsBlendsEightStepsAndCopiesTheNewLookAtTh
     EXPECT_EQ(PixelAt(f.Kept(), 30, 30), kBlue);
 }
 
+TEST_F(ControlFades, ACaptionChangeEndsTheRunningFadesBeforeItRedrawsUnlessToldNotToRepaint) {
+    // Ended first, then redrawn: the class's new picture (red) is what stays, not the fade's
+    // final copy (blue), and no tick blends the old fade into it afterwards.
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue)), 1);
+    ASSERT_EQ(control.StartAnimation(Snapshot(kGreen), {.key = 2, .x = 20, .width = 20}), 1);
+    control.redraws.clear();
+    control.Caption("new");
+    EXPECT_EQ(control.GetCaption(), "new");
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_TRUE(control.Animations().empty());
+    EXPECT_EQ(control.redraws, std::vector<RedrawMode>{RedrawMode::Full});
+    EXPECT_EQ(PixelAt(ControlSurface(), 5, 5), kRed);
+    EXPECT_EQ(PixelAt(ControlSurface(), 30, 5), kRed);
+
+    // Without a repaint the caption is only stored: the fade runs on.
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue)), 1);
+    control.redraws.clear();
+    control.Caption("quiet", 0);
+    EXPECT_EQ(control.GetCaption(), "quiet");
+    EXPECT_NE(control.AnimationTimer(), 0u);
+    ASSERT_EQ(control.Animations().size(), 1u);
+    EXPECT_EQ(control.Animations()[0].finished, 0);
+    EXPECT_TRUE(control.redraws.empty());
+}
+
+TEST_F(ControlFades, AStepThatFailsOnAHiddenControlFinishesTheFadeAtOnce) {
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue)), 1);
+    // Hidden and repainted, the control keeps no surface to blend into.
+    control.Visible(0);
+    control.Refresh();
+    ASSERT_FALSE(f.Record().controls(1)->surface);
+    ASSERT_EQ(control.Animations().size(), 1u);
+    const int surfaces = LiveSurfaceCount();
+    EXPECT_EQ(control.StepAnimation(1), 0);
+    const AnimationRecord& record = control.Animations()[0];
+    EXPECT_EQ(record.finished, 1);
+    EXPECT_EQ(record.alpha, 255);
+    EXPECT_FALSE(record.snapshot);
+    EXPECT_EQ(LiveSurfaceCount(), surfaces - 1) << "the snapshot is released";
+    // A finished fade is not stepped again, and the next tick ends the timer.
+    EXPECT_EQ(control.StepAnimation(1), 0);
+    Tick();
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_TRUE(control.Animations().empty());
+}
+
 TEST_F(ControlFades, ARealTimerRunsTheFadeToItsEnd) {
     const int surfaces = LiveSurfaceCount();
     ASSERT_EQ(control.StartAnimation(Snapshot(kGreen), {.period = 10}), 1);

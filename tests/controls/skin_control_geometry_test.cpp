@@ -13,6 +13,7 @@
 #include "skin/render/gdi_handles.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/test_control.h"
+#include "tests/support/frame_recorder.h"
 
 namespace {
 
@@ -139,6 +140,38 @@ TEST(ControlGeometry, APresentAfterTheKeptPictureChangedUnseenShowsTheWholePictu
     PumpFor(100);
     EXPECT_EQ(ScreenPixel(40 + 40, 40 + 40), RGB(0, 255, 0));
     EXPECT_EQ(ScreenPixel(40 + 10, 40 + 10), RGB(0, 0, 255)) << "outside the control: the new picture too";
+}
+
+TEST(ControlGeometry, AControlOfAPlainFormInALayeredHostIsPresentedInTheHostsPicture) {
+    // The embedded form shows only through its layered host's picture: the control's rectangle,
+    // moved to the host's coordinates, is rebuilt there and the host presented.
+    ShownForm host(/*layered=*/1);
+    ASSERT_TRUE(RegisterTestWindowClass("VeroControlEmbedded", DefWindowProcA));
+    HWND child = CreateWindowExA(0, "VeroControlEmbedded", "", WS_CHILD, 50, 30, 100, 60, host.window, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    SkinForm embedded;
+    ASSERT_EQ(embedded.AttachEmbeddedWindow(child, {.backgroundColour = 0xFFFFFF, .backgroundAlpha = 255}), child);
+    ShowWindow(child, SW_SHOWNA);
+    // Until its first show, the embedded form's controls do not present.
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(child, kFirstShowDoneProperty) == 1; }, 10000));
+    TestControl control(kGreen);
+    ASSERT_EQ(control.Create(child, {.left = 10, .top = 20, .width = 30, .height = 20}), 1);
+    // The host's background changes unseen: only the control's rectangle may be rebuilt.
+    PaintBackgroundLayer(host.window, kBlue);
+    {
+        FrameRecorder recorder;
+        control.Refresh();
+        const auto frames = recorder.FramesOf(host.window);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].At(50 + 10 + 15, 30 + 20 + 10), kGreen);
+        EXPECT_TRUE(recorder.FramesOf(child).empty());
+    }
+    EXPECT_EQ(PixelAt(host.Kept(), 50 + 10 + 15, 30 + 20 + 10), kGreen);
+    EXPECT_EQ(PixelAt(host.Kept(), 50 + 5, 30 + 5), kWhite) << "the embedded form around it";
+    EXPECT_EQ(PixelAt(host.Kept(), 10, 10), kWhite) << "the host outside the rectangle";
+    control.Destroy();
+    DestroyWindow(child);
 }
 
 TEST(ControlGeometry, APresentWaitsForTheFormsFirstPresentAndNeverNests) {

@@ -8,6 +8,7 @@
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/test_control.h"
+#include "tests/form/cursor_files.h"
 
 namespace {
 
@@ -359,6 +360,42 @@ TEST_F(ControlMessages, TheHoveredControlTakesANewCursorAtOnce) {
     // Destroyed while hovered: the form's own cursor comes back.
     control.Destroy();
     EXPECT_NE(classCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+    f.form.SetHoveredId(0);
+}
+
+TEST_F(ControlMessages, ACursorFromAFileBelongsToTheControlUntilReplacedOrDestroyed) {
+    using form_test::ClassCursorOf;
+    using form_test::CursorAlive;
+    ScratchFolder scratch;
+    const Text path = form_test::WriteCursorFile(scratch, "control.cur");
+    // The screen keeps the arrow, so a cursor the control lets go of can be destroyed.
+    ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    f.form.SetHoveredId(1);
+
+    ASSERT_EQ(control.SetCursor(std::nullopt, path), 1);
+    const HCURSOR first = control.Cursor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ClassCursorOf(f.window), first) << "the hovered control shows it at once";
+
+    // Replaced by another from the file, then by a system cursor: each file cursor is destroyed.
+    ASSERT_EQ(control.SetCursor(std::nullopt, path), 1);
+    const HCURSOR second = control.Cursor();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(CursorAlive(first));
+    EXPECT_TRUE(CursorAlive(second));
+    EXPECT_EQ(ClassCursorOf(f.window), second);
+    const HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    ASSERT_EQ(control.SetCursor(ToInt(CursorKind::Hand)), 1);
+    EXPECT_FALSE(CursorAlive(second));
+    EXPECT_EQ(ClassCursorOf(f.window), hand);
+
+    // A system cursor is shared: replacing it destroys nothing. A file cursor goes with its control.
+    ASSERT_EQ(control.SetCursor(std::nullopt, path), 1);
+    EXPECT_TRUE(CursorAlive(hand));
+    const HCURSOR third = control.Cursor();
+    control.Destroy();
+    EXPECT_FALSE(CursorAlive(third));
+    EXPECT_NE(ClassCursorOf(f.window), third);
     f.form.SetHoveredId(0);
 }
 

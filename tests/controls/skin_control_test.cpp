@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "skin/controls/control_rect_buffers.h"
 #include "skin/form/form_support.h"
@@ -25,6 +31,70 @@ std::atomic<int> destroyedWith{0};
 std::int32_t __stdcall OnDestroyed(std::int32_t id) {
     destroyedWith = id;
     return 0;
+}
+
+// Watches the calling (user-interface) thread handle what other threads send it: for each such
+// message, what `probe` answers just before and just after the thread handles it. One at a time.
+class CallsFromOtherThreads {
+public:
+    explicit CallsFromOtherThreads(std::function<int()> probe) : probe_(std::move(probe)) {
+        active_ = this;
+        before_ = SetWindowsHookExA(WH_CALLWNDPROC, &Before, nullptr, GetCurrentThreadId());
+        after_ = SetWindowsHookExA(WH_CALLWNDPROCRET, &After, nullptr, GetCurrentThreadId());
+        EXPECT_NE(before_, nullptr);
+        EXPECT_NE(after_, nullptr);
+    }
+    ~CallsFromOtherThreads() {
+        UnhookWindowsHookEx(before_);
+        UnhookWindowsHookEx(after_);
+        active_ = nullptr;
+    }
+    CallsFromOtherThreads(const CallsFromOtherThreads&) = delete;
+    CallsFromOtherThreads& operator=(const CallsFromOtherThreads&) = delete;
+
+    // {before, after} of each message another thread sent, in the order they ended.
+    std::vector<std::pair<int, int>> spans;
+
+    bool Saw(std::pair<int, int> span) const { return std::find(spans.begin(), spans.end(), span) != spans.end(); }
+
+private:
+    static constexpr int kSameThread = -1;
+    static LRESULT CALLBACK Before(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && active_ != nullptr)
+            active_->open_.push_back(InSendMessage() ? active_->probe_() : kSameThread);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK After(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && active_ != nullptr && !active_->open_.empty()) {
+            const int start = active_->open_.back();
+            active_->open_.pop_back();
+            if (start != kSameThread) active_->spans.emplace_back(start, active_->probe_());
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline CallsFromOtherThreads* active_ = nullptr;
+    std::function<int()> probe_;
+    std::vector<int> open_;
+    HHOOK before_ = nullptr;
+    HHOOK after_ = nullptr;
+};
+
+std::atomic<DWORD> destroyedOnThread{0};
+std::int32_t __stdcall OnDestroyedNoteThread(std::int32_t) {
+    destroyedOnThread = GetCurrentThreadId();
+    return 0;
+}
+
+// Runs fn on a worker while this thread pumps its messages, as the installer's workers call.
+void OnWorker(const std::function<void()>& fn) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        fn();
+        done = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 20000));
+    worker.join();
 }
 
 }  // namespace
@@ -163,6 +233,39 @@ TEST(SkinControl, DestructionFreesTheSlotReleasesEverythingAndRaisesDestroyed) {
     EXPECT_EQ(control->Left(5), 0);
     EXPECT_EQ(control->Visible(1), 0);
     EXPECT_EQ(f.Record().controls(1)->free, 1);
+}
+
+TEST(SkinControl, CreateAndDestroyCalledFromAWorkerRunOnTheFormsThread) {
+    ShownForm f;
+    const form_test::LiveResources before;
+    TestControl control(kGreen);
+    control.SetDestroyedHandler(reinterpret_cast<CodeAddress>(&OnDestroyedNoteThread));
+    const auto controlsInUse = [&] {
+        int n = 0;
+        for (const auto& slot : f.Record().controls) n += slot->free == 0 ? 1 : 0;
+        return n;
+    };
+    CallsFromOtherThreads calls(controlsInUse);
+
+    int created = 0;
+    OnWorker([&] { created = control.Create(f.window, {.left = 10, .top = 10, .width = 20, .height = 20}); });
+    ASSERT_EQ(created, 1);
+    EXPECT_EQ(f.Record().controls(1)->control, &control);
+    EXPECT_NE(control.GetMessageThunk(), 0u);
+    // The control joined its form while the form's thread handled the worker's call.
+    EXPECT_TRUE(calls.Saw({0, 1}));
+    control.Refresh();
+    EXPECT_EQ(PixelAt(f.Kept(), 15, 15), kGreen);
+
+    calls.spans.clear();
+    destroyedOnThread = 0;
+    OnWorker([&] { control.Destroy(); });
+    EXPECT_EQ(control.GetId(), 0);
+    EXPECT_EQ(f.Record().controls(1)->free, 1);
+    EXPECT_TRUE(calls.Saw({1, 0}));
+    EXPECT_EQ(destroyedOnThread.load(), GetCurrentThreadId());
+    EXPECT_EQ(PixelAt(f.Kept(), 15, 15), kWhite) << "the form's picture lost the control";
+    before.ExpectUnchanged();
 }
 
 TEST(SkinControl, CreatingAndDestroyingInOneSlotAgainAndAgainLeaksNothing) {

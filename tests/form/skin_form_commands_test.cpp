@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "skin/render/surface.h"
 #include "skin/render/window_class.h"
 #include "skin/render/window_property.h"
+#include "tests/form/cursor_files.h"
 #include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -211,59 +211,6 @@ TEST(SkinFormRoundRegion, APlainSkinnedFormRoundsWithTheSkinsCornerLessOneAndCas
 
 // ---- Cursors ----
 
-// A 32 x 32 monochrome cursor file.
-Bytes MonochromeCursorFile() {
-    Bytes file;
-    auto put16 = [&](int v) {
-        file.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        file.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    };
-    auto put32 = [&](std::uint32_t v) {
-        put16(static_cast<int>(v & 0xFFFF));
-        put16(static_cast<int>(v >> 16));
-    };
-    const std::uint32_t imageSize = 40 + 8 + 128 + 128;
-    put16(0);
-    put16(2);   // cursor
-    put16(1);
-    file.push_back(32);
-    file.push_back(32);
-    file.push_back(2);
-    file.push_back(0);
-    put16(3);   // hot spot
-    put16(3);
-    put32(imageSize);
-    put32(22);
-    put32(40);
-    put32(32);
-    put32(64);   // XOR and AND masks
-    put16(1);
-    put16(1);
-    put32(0);
-    put32(0);
-    put32(0);
-    put32(0);
-    put32(0);
-    put32(0);
-    put32(0x00000000);   // black
-    put32(0x00FFFFFF);   // white
-    for (int i = 0; i < 128; ++i) file.push_back(static_cast<std::uint8_t>(i % 8 < 4 ? 0xF0 : 0x0F));
-    for (int i = 0; i < 128; ++i) file.push_back(static_cast<std::uint8_t>(i < 64 ? 0x00 : 0xFF));
-    return file;
-}
-
-HCURSOR ClassCursorOf(HWND window) {
-    return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(window, GCL_HCURSOR)));
-}
-
-bool CursorAlive(HCURSOR cursor) {
-    ICONINFO info{};
-    if (!GetIconInfo(cursor, &info)) return false;
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    return true;
-}
-
 TEST(SkinFormCursor, EachKindLoadsItsSystemCursorAsTheClassCursor) {
     SkinForm form;
     HWND window = form.Create({.visible = 0});
@@ -296,12 +243,7 @@ TEST(SkinFormCursor, EachKindLoadsItsSystemCursorAsTheClassCursor) {
 
 TEST(SkinFormCursor, AFileCursorIsUsedUntilReplacedAndThenDestroyedAMissingFileKeepsTheCursor) {
     ScratchFolder scratch;
-    const Text path = scratch.File("form.cur");
-    {
-        const Bytes bytes = MonochromeCursorFile();
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    const Text path = WriteCursorFile(scratch, "form.cur");
     SkinForm form;
     HWND window = form.Create({.x = 20, .y = 20, .width = 100, .height = 80, .visible = 0});
     ASSERT_NE(window, nullptr);
