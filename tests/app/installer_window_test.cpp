@@ -128,24 +128,23 @@ struct ExpectedControls {
     ExpectedControls() {
         window = form.Create({.x = 0, .y = 0, .width = 744, .height = 454, .visible = 0});
         EXPECT_NE(window, nullptr);
-        // Install faces: normal PNG, then hover, pressed and disabled JPEG.
-        installButton.CreateImageButton(window, embedded::installFaceNormal,
-                                        {.left = kButtonPlace.left,
-                                         .top = kButtonPlace.top,
-                                         .width = WidthOf(kButtonPlace),
-                                         .height = HeightOf(kButtonPlace),
-                                         .hoverImage = embedded::installFaceHover,
-                                         .pressedImage = embedded::installFacePressed,
-                                         .disabledImage = embedded::installFaceDisabled});
-        // Finish faces: A normal, B hover, C pressed, B again disabled.
-        finishButton.CreateImageButton(window, embedded::finishFaceA,
-                                       {.left = kButtonPlace.left,
-                                        .top = kButtonPlace.top,
-                                        .width = WidthOf(kButtonPlace),
-                                        .height = HeightOf(kButtonPlace),
-                                        .hoverImage = embedded::finishFaceB,
-                                        .pressedImage = embedded::finishFaceC,
-                                        .disabledImage = embedded::finishFaceB});
+        // Both buttons in one place, each with its normal, hover, pressed and disabled faces.
+        const auto imageButton = [&](SkinButton& button, ByteView normal, ByteView hover, ByteView pressed,
+                                     ByteView disabled) {
+            button.CreateImageButton(window, normal,
+                                     {.left = kButtonPlace.left,
+                                      .top = kButtonPlace.top,
+                                      .width = WidthOf(kButtonPlace),
+                                      .height = HeightOf(kButtonPlace),
+                                      .hoverImage = hover,
+                                      .pressedImage = pressed,
+                                      .disabledImage = disabled});
+        };
+        imageButton(installButton, embedded::installFaceNormal, embedded::installFaceHover,
+                    embedded::installFacePressed, embedded::installFaceDisabled);
+        // The finish button: A normal, B hover, C pressed, B again disabled.
+        imageButton(finishButton, embedded::finishFaceA, embedded::finishFaceB, embedded::finishFaceC,
+                    embedded::finishFaceB);
         // Range 0..100, a black track at alpha 50, the fill 0xDDCA22 at alpha 150, a black
         // outline, no percentage, the rounded shape, no glow.
         progressBar.Create(window, {.left = kBarPlace.left,
