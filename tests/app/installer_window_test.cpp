@@ -17,6 +17,7 @@
 
 #include "platform/files.h"
 #include "resources/embedded.h"
+#include "skin/controls/ui_startup.h"
 #include "skin/controls/skin_button.h"
 #include "skin/controls/skin_label.h"
 #include "skin/controls/skin_progress_bar.h"
@@ -46,8 +47,9 @@ constexpr POINT kButtonCentre{246 + 126, 320 + 31};
 constexpr int WidthOf(const RECT& r) { return r.right - r.left; }
 constexpr int HeightOf(const RECT& r) { return r.bottom - r.top; }
 
-// The controls in the order the created event makes them.
-enum ControlId : int { kInstallButton = 1, kProgressBar = 2, kFinishButton = 3, kStatusLabel = 4 };
+// The form's controls: its title bar's toolbar, made when the form is attached, then the four the
+// created event makes, in that order.
+enum ControlId : int { kTitleToolbar = 1, kInstallButton, kProgressBar, kFinishButton, kStatusLabel };
 
 constexpr DWORD kShowTimeoutMs = 30000;
 constexpr DWORD kInstallTimeoutMs = 180000;
@@ -235,14 +237,16 @@ protected:
         ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst));
         // The pointer off the window, so the buttons show their resting faces.
         SetCursorPos(5, 5);
+        // As the program's entry does between building the window object and loading it.
         installer_ = std::make_unique<InstallerWindow>();
+        InitUiLayer();
         installer_->Load();
         window_ = installer_->Form().Window();
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(window_, kFirstShowDoneProperty) == 1; },
                                       kShowTimeoutMs));
         ASSERT_NE(formRegistry.Find(window_), nullptr);
-        ASSERT_EQ(formRegistry.Find(window_)->controls.Size(), 4);
+        ASSERT_EQ(formRegistry.Find(window_)->controls.Size(), 5);
     }
 
     void TearDown() override {
@@ -294,6 +298,7 @@ TEST_F(InstallerWindowTest, ItsCreatedEventBuildsTheFourControlsWithTheStartUpWi
         {kFinishButton, ControlType::ImageButton, kButtonPlace, 1, 0},
         {kStatusLabel, ControlType::Label, kLabelPlace, 0, 0},
     };
+    EXPECT_EQ(Record(kTitleToolbar).type, ToInt(ControlType::Toolbar));
     for (const Built& c : built) {
         SCOPED_TRACE(c.id);
         const ControlRecord& record = Record(c.id);
