@@ -17,10 +17,10 @@
 
 #include "platform/files.h"
 #include "resources/embedded.h"
-#include "skin/controls/ui_startup.h"
 #include "skin/controls/skin_button.h"
 #include "skin/controls/skin_label.h"
 #include "skin/controls/skin_progress_bar.h"
+#include "skin/controls/ui_startup.h"
 #include "skin/form/form_properties.h"
 #include "skin/form/form_registry.h"
 #include "skin/form/skin_form.h"
