@@ -41,6 +41,9 @@ DWORD WINAPI RunOnItsOwnThread(void* context) {
     return 0;
 }
 
+// Ways a setup program can be on disk, written whole, and still not start.
+enum class Unstartable { NotAProgram, HeldWithoutSharing };
+
 }  // namespace
 
 TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
@@ -86,4 +89,39 @@ TEST_F(DriverSetup, ASetupThatWasNotWrittenIsNotStartedAndTheCheckReportsFailure
                                         "status  安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装"}));
     EXPECT_EQ(world_.Log(), "");
     EXPECT_EQ(state_.installSucceeded.load(), 0);
+}
+
+TEST_F(DriverSetup, AWrittenSetupThatCannotBeStartedEndsAt98WithTheDefaultFailureText) {
+    const Bytes notAProgram{'n', 'o', ' ', 'p', 'r', 'o', 'g', 'r', 'a', 'm', '\r', '\n'};
+    for (Unstartable way : {Unstartable::NotAProgram, Unstartable::HeldWithoutSharing}) {
+        SCOPED_TRACE(way == Unstartable::NotAProgram ? "not a program" : "held without sharing");
+        InstallerState state;
+        state.paths = world_.Paths();
+        RecordingView view;
+        PayloadWriter writer;
+        const Text setup = state.paths.DriverSetupProgram();
+        FileHandle held;
+        if (way == Unstartable::NotAProgram) {
+            writer.Write(setup, notAProgram);
+        } else {
+            writer.Write(setup, embedded::driverSetupProgram);
+            held.reset(CreateFileA(setup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        ASSERT_TRUE(writer.WaitUntilWritten());
+
+        // On a thread of its own, so a worker that hangs fails the test instead of holding it.
+        WorkerRun run{&state, &view, &writer};
+        Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
+        ASSERT_TRUE(worker);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, 120000))
+            << "the driver worker hangs";
+        EXPECT_EQ(view.Lines(),
+                  (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
+                                            "status  安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装"}));
+        EXPECT_EQ(state.installSucceeded.load(), 0);
+        EXPECT_EQ(state.resultHwids, "未能检测到声卡设备");
+        EXPECT_EQ(world_.Log(), "") << "the setup never ran";
+        EXPECT_TRUE(FileExists(setup));
+    }
 }

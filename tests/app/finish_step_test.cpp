@@ -99,9 +99,8 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
     struct Case {
         const char* hwids;
         const char* preset;
-        const char* pageEnd;   // what follows "playback" on the page's command line
     };
-    for (const Case& c : {Case{kDev0008, "7.1", ""}, Case{"PCI\\VEN_1102&DEV_000B&CC_040100", "5.1", ""}}) {
+    for (const Case& c : {Case{kDev0008, "7.1"}, Case{"PCI\\VEN_1102&DEV_000B&CC_040100", "5.1"}}) {
         SCOPED_TRACE(c.hwids);
         DeleteFileA(world_.logPath.c_str());
         view_.Clear();
@@ -113,7 +112,8 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         const Text log = world_.Log();
         // The mixer, by the shell.
         EXPECT_NE(log.find("opened command-line=\"" + state_.paths.MixerProgram() + "\"\r\n"), Text::npos) << log;
-        // The page: cmd ran the quoted program with its arguments and kept "&exit" for itself.
+        // The page: cmd ran the quoted program with its arguments. The DEV_0008 card's command ends
+        // with "&exit", which cmd keeps for itself, so the page gets the same arguments either way.
         EXPECT_NE(log.find("opened command-line=\"" + rundll32_ +
                            "\" shell32.dll,Control_RunDLL mmsys.cpl,,playback\r\n"),
                   Text::npos)

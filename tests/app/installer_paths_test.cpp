@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system_places.h"
+#include "tests/support/test_support.h"
 
 TEST(InstallerPaths, AreBuiltFromTheThreeFolders) {
     const InstallerPaths paths = MakeInstallerPaths("C:\\用户 & (1)\\AppData\\", "C:\\Temp (x) & y\\",
@@ -27,11 +28,22 @@ TEST(InstallerPaths, EmptyFoldersAreTakenAsTheyCome) {
     EXPECT_EQ(paths.DriverSetupProgram(), "Rudo3552_Setup.7z");
 }
 
-TEST(InstallerPaths, OfThisMachineComeFromTheSpecialFoldersAndProgramFiles) {
+TEST(InstallerPaths, OfThisMachineComeFromTheUsersApplicationDataTheTemporaryFolderAndProgramFiles) {
+    // The temporary folder and "ProgramFiles" set for the test, each absolute; the temporary folder
+    // given without its trailing backslash. The application-data folder cannot be moved for one
+    // process without changing the user's registry, which other programs share: the system names it
+    // in the variable "APPDATA" as well.
+    EnvironmentOverride tmp("TMP", "C:\\临时 (1) & x");
+    EnvironmentOverride temp("TEMP", "C:\\Other Temp");
+    EnvironmentOverride programFiles("ProgramFiles", "D:\\程序 Files (x86) & Co");
+    const Text appData = EnvironmentVariable("APPDATA");
+    ASSERT_FALSE(appData.empty());
+
     const InstallerPaths paths = ReadInstallerPaths();
-    EXPECT_EQ(paths.appDataDir, GetSpecialFolderPath(kAppDataFolder));
-    EXPECT_EQ(paths.tempDir, GetSpecialFolderPath(kTempFolder));
-    EXPECT_EQ(paths.installDir, EnvironmentVariable("ProgramFiles") + "\\Vuru Zuzuvid\\");
-    EXPECT_EQ(paths.resultIniPath, GetSpecialFolderPath(kTempFolder) + ".ini");
-    EXPECT_FALSE(paths.appDataDir.empty());
+    EXPECT_EQ(paths.appDataDir, appData + "\\");
+    EXPECT_EQ(paths.tempDir, "C:\\临时 (1) & x\\");
+    EXPECT_EQ(paths.installDir, "D:\\程序 Files (x86) & Co\\Vuru Zuzuvid\\");
+    EXPECT_EQ(paths.resultIniPath, "C:\\临时 (1) & x\\.ini");
+    EXPECT_EQ(paths.SetupHelperFile(), "C:\\临时 (1) & x\\jjdd.dll");
+    EXPECT_EQ(paths.DriverSetupProgram(), appData + "\\Rudo3552_Setup.7z");
 }

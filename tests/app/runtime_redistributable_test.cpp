@@ -70,3 +70,34 @@ TEST_F(RuntimeRedistributable, AProgramThatCouldNotBeWrittenIsNotStarted) {
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
     EXPECT_FALSE(world_.WaitForLog("redist:", 3000)) << world_.Log();
 }
+
+namespace {
+
+struct RuntimeRun {
+    InstallerPaths paths;
+    ByteView program;
+    RecordingView* view;
+};
+
+DWORD WINAPI InstallOnItsOwnThread(void* context) {
+    auto* run = static_cast<RuntimeRun*>(context);
+    InstallRuntimeRedistributable(run->paths, run->program, *run->view);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(RuntimeRedistributable, AProgramWrittenWholeThatCannotBeStartedIsPassedOverWithoutAHang) {
+    static constexpr std::uint8_t kNotAProgram[] = {'n', 'o', ' ', 'p', 'r', 'o', 'g', 'r', 'a', 'm', '\r', '\n'};
+    EnvironmentOverride scenario("VERO_REDIST_SCENARIO", "none");
+    RuntimeRun run{world_.Paths(), kNotAProgram, &view_};
+    // On a thread of its own, so a worker that hangs fails the test instead of holding it.
+    Handle worker(CreateThread(nullptr, 0, &InstallOnItsOwnThread, &run, 0, nullptr));
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, 120000))
+        << "the runtime worker hangs";
+    EXPECT_EQ(ReadFileBytes(run.paths.RuntimeProgram()), Bytes(std::begin(kNotAProgram), std::end(kNotAProgram)));
+    EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
+    EXPECT_FALSE(RuntimeRedistributableRegistered());
+    EXPECT_EQ(world_.Log(), "") << "nothing ran";
+}

@@ -116,15 +116,12 @@ TEST(InstallerStartWindow, OnScreenTheFormIsTheBackgroundPictureWithTransparentR
     HWND window = WindowHandle(LoadWindow(StartWindowLayout(), std::move(events)));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpMessagesUntil([&] { return ReadWindowProperty(window, kFirstShowDoneProperty) == 1; }, 10000));
-    PumpMessagesUntil([] { return false; }, 300);
 
+    // The shown form's background layer holds the picture.
     HDC layer = ReadWindowHandleProperty<HDC>(window, kBackgroundLayerProperty);
     ASSERT_NE(layer, nullptr);
-    if (AllZero(ReadPixels(layer, 0, 0, 744, 454))) {
-        DestroyWindow(window);
-        GTEST_SKIP() << "the form's background layer is still empty: the frame and background painter "
-                        "has not drawn the picture yet";
-    }
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !AllZero(ReadPixels(layer, 0, 0, 744, 454)); }, 10000))
+        << "the frame and background painter left the form's background layer empty";
 
     // The form's picture: rounded corners left clear, the picture opaque everywhere else.
     HDC kept = ReadWindowHandleProperty<HDC>(window, kComposedSurfaceProperty);
@@ -137,12 +134,13 @@ TEST(InstallerStartWindow, OnScreenTheFormIsTheBackgroundPictureWithTransparentR
     for (POINT p : inside) EXPECT_EQ(Alpha(picture.At(p.x, p.y)), 255) << p.x << "," << p.y;
 
     // The screen (Xvfb shows a layered window over black): clear corners, the picture inside.
-    const Picture screen = ReadPixels(nullptr, 50, 50, 744, 454);
-    EXPECT_EQ(screen.At(0, 0) & 0xFFFFFF, 0u);
-    EXPECT_EQ(screen.At(743, 453) & 0xFFFFFF, 0u);
-    for (POINT p : inside) {
-        EXPECT_EQ(screen.At(p.x, p.y) & 0xFFFFFF, picture.At(p.x, p.y) & 0xFFFFFF) << p.x << "," << p.y;
-    }
+    const auto screenShowsPicture = [&] {
+        const Picture screen = ReadPixels(nullptr, 50, 50, 744, 454);
+        bool same = (screen.At(0, 0) & 0xFFFFFF) == 0 && (screen.At(743, 453) & 0xFFFFFF) == 0;
+        for (POINT p : inside) same = same && (screen.At(p.x, p.y) & 0xFFFFFF) == (picture.At(p.x, p.y) & 0xFFFFFF);
+        return same;
+    };
+    EXPECT_TRUE(PumpMessagesUntil(screenShowsPicture, 10000));
     DestroyWindow(window);
 }
 

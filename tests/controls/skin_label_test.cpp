@@ -1,6 +1,6 @@
-// The label on a real form: the installer's status line drawn centred in white, its caption kept
-// byte for byte, single lines without line breaks and with an ellipsis, alignments, glow,
-// background and a blank caption.
+// The label on a real form: a status line drawn centred in white, its caption kept byte for byte,
+// single lines without line breaks and with an ellipsis, alignments, glow, background and a blank
+// caption. (The installer's own label is read back from its window by the installer's tests.)
 
 #include "skin/controls/skin_label.h"
 
@@ -54,10 +54,10 @@ struct LabelOnForm {
     std::vector<std::uint32_t> Pixels() { return surface_pixels::AllPixels(Surface()); }
 };
 
-// The installer's status label: (120, 310), 500 x 32, centred, one line, no background, white
-// "宋体" of size 15 with the glow size 6 and the glow off, as the start-up window sets it.
-struct InstallerLabel : LabelOnForm {
-    InstallerLabel()
+// A status line: 500 x 32, centred, one line, no background, white "宋体" of size 15 with the
+// glow size 6 and the glow off.
+struct StatusLabel : LabelOnForm {
+    StatusLabel()
         : LabelOnForm({.left = 120, .top = 310, .width = 500, .height = 32,
                        .caption = " 安装程序初始化中 - 即将安装...... ", .horizontalAlign = 1}) {
         label.SetFont(std::nullopt, 0xFFFFFF, 15, 0, 0, std::nullopt, 6);
@@ -67,8 +67,8 @@ struct InstallerLabel : LabelOnForm {
 
 }  // namespace
 
-TEST(SkinLabel, TheInstallersLabelDrawsItsCaptionCentredInWhite) {
-    InstallerLabel l;
+TEST(SkinLabel, ACentredWhiteStatusLineDrawsItsCaptionCentredInWhite) {
+    StatusLabel l;
     EXPECT_EQ(l.f.Record().controls(1)->type, ToInt(ControlType::Label));
     EXPECT_EQ(l.f.Record().controls(1)->focusable, 0);
     l.label.Caption(kWorking);
@@ -93,10 +93,10 @@ TEST(SkinLabel, TheInstallersLabelDrawsItsCaptionCentredInWhite) {
 }
 
 TEST(SkinLabel, WithTheGlowOnTheCaptionGetsAHaloInTheGlowColour) {
-    InstallerLabel plain;
+    StatusLabel plain;
     plain.label.Caption(kWorking);
     const RECT ink = InkBox(plain.Surface());
-    InstallerLabel glowing;
+    StatusLabel glowing;
     glowing.label.SetFont(std::nullopt, 0xFFFFFF, 15, 0, 1, 0x0000FF, 6);
     glowing.label.Caption(kWorking);
     const RECT halo = InkBox(glowing.Surface());
@@ -110,7 +110,7 @@ TEST(SkinLabel, WithTheGlowOnTheCaptionGetsAHaloInTheGlowColour) {
 }
 
 TEST(SkinLabel, TheCaptionIsKeptByteForByte) {
-    InstallerLabel l;
+    StatusLabel l;
     EXPECT_EQ(l.label.Caption(kWorking), kWorking);
     const Text stored = l.label.Caption();
     ASSERT_EQ(stored.size(), kWorking.size());
@@ -121,7 +121,7 @@ TEST(SkinLabel, TheCaptionIsKeptByteForByte) {
 }
 
 TEST(SkinLabel, ACaptionOfOneBlankDrawsNothingButReplacesTheText) {
-    InstallerLabel l;
+    StatusLabel l;
     l.label.Caption(kWorking);
     const RECT before = InkBox(l.Surface());
     ASSERT_FALSE(IsRectEmpty(&before));
@@ -196,7 +196,7 @@ TEST(SkinLabel, ABackgroundIsDrawnOnlyWithAColourAndAnAlpha) {
 }
 
 TEST(SkinLabel, TheCaptionSetFromAWorkerThreadIsDrawnOnTheFormsThread) {
-    InstallerLabel l;
+    StatusLabel l;
     std::atomic<bool> done{false};
     std::thread worker([&] {
         l.label.Caption(kWorking);
