@@ -52,11 +52,12 @@ TEST(SetupResultFile, DecidesBetweenSuccessAndFailure) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         const Text ini = folder.File(".ini");
+        const ResultFileBefore before = NoteResultFileBefore(ini);   // the setup writes the file after its start
         if (c.content) {
             ASSERT_TRUE(WriteFileBytes(ini, ByteView(reinterpret_cast<const std::uint8_t*>(c.content),
                                                      std::char_traits<char>::length(c.content))));
         }
-        const SetupResult result = ReadSetupResultFile(ini);
+        const SetupResult result = ReadSetupResultFile(ini, before);
         EXPECT_EQ(result.hwids, c.hwids);
         EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(result.succeeded, c.succeeded);
@@ -64,20 +65,23 @@ TEST(SetupResultFile, DecidesBetweenSuccessAndFailure) {
 }
 
 namespace {
-void PutResultFile(InstallerState& state, const ScratchFolder& folder, const char* content) {
+// The result file as the setup writes it once it has started; answers the file as it stood before.
+ResultFileBefore PutResultFile(InstallerState& state, const ScratchFolder& folder, const char* content) {
     state.paths.resultIniPath = folder.File(".ini");
+    const ResultFileBefore before = NoteResultFileBefore(state.paths.resultIniPath);
     if (content)
         WriteFileBytes(state.paths.resultIniPath,
                        ByteView(reinterpret_cast<const std::uint8_t*>(content), std::char_traits<char>::length(content)));
+    return before;
 }
 }  // namespace
 
 TEST(ReadSetupResult, SuccessFillsTheBarSwapsItForTheFinishButtonAndEmptiesTheLabel) {
     ScratchFolder folder;
     InstallerState state;
-    PutResultFile(state, folder, kResultCases[0].content);
+    const ResultFileBefore before = PutResultFile(state, folder, kResultCases[0].content);
     RecordingView view;
-    ReadSetupResult(state, view);
+    ReadSetupResult(state, view, before);
     EXPECT_EQ(view.Lines(), (std::vector<std::string>{"progress 100", "background", "progress hidden", "status hidden",
                                                       "finish shown", "status "}));
     EXPECT_EQ(state.installSucceeded.load(), 1);
@@ -88,9 +92,9 @@ TEST(ReadSetupResult, SuccessFillsTheBarSwapsItForTheFinishButtonAndEmptiesTheLa
 TEST(ReadSetupResult, FailureShowsTheResultLineAndLeavesTheRestAlone) {
     ScratchFolder folder;
     InstallerState state;
-    PutResultFile(state, folder, nullptr);
+    const ResultFileBefore before = PutResultFile(state, folder, nullptr);
     RecordingView view;
-    ReadSetupResult(state, view);
+    ReadSetupResult(state, view, before);
     EXPECT_EQ(view.Lines(), std::vector<std::string>{std::string("status ") + kDefaultFailure});
     EXPECT_EQ(state.installSucceeded.load(), 0);
     EXPECT_EQ(state.resultHwids, kNoCard);
