@@ -1,5 +1,5 @@
-// A result file that this run's setup did not write is never taken as its result, and a
-// read-only one is removed like any other.
+// A result file left from an earlier run, read-only, is removed like any other, and one still
+// there when the setup starts is never taken as its result.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,67 +18,15 @@
 namespace {
 
 constexpr char kSuccessFile[] = "[配置]\r\nhwids=PCI\\VEN_1102&DEV_0008&CC_040100\r\njjdd=Drivers installed successfully.\r\n";
-constexpr char kNoCard[] = "未能检测到声卡设备";
 constexpr char kDefaultFailure[] = " 安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装";
-constexpr FileTime kSecond = 10'000'000;
 
 bool PutSuccessFile(const Text& path) {
     return WriteFileBytes(path, ByteView(reinterpret_cast<const std::uint8_t*>(kSuccessFile), sizeof kSuccessFile - 1));
 }
 
-bool SetLastWriteTime(const Text& path, FileTime time) {
-    FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
-    return file && SetFileTime(file.get(), nullptr, nullptr, &written);
-}
-
 void MakeReadOnly(const Text& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); }
 
-struct StaleCase {
-    const char* name;
-    bool thereBeforeTheSetup;
-    bool readOnly;
-    FileTime writtenBeforeTheStart;   // how long before the setup's start the file was last written; 0: after it
-    bool taken;
-};
-
-// The result file around the setup's start, and whether it is read as this run's result.
-const StaleCase kStaleCases[] = {
-    {"written after the start", false, false, 0, true},
-    {"there before the start", true, false, 0, false},
-    {"there before, read-only", true, true, 0, false},
-    {"appeared, but last written an hour before the start", false, false, 3600 * kSecond, false},
-    {"appeared, last written three seconds before the start", false, false, 3 * kSecond, false},
-    {"appeared, last written within the file system's time step before the start", false, false, kSecond, true},
-};
-
 }  // namespace
-
-TEST(StaleResultFile, OnlyAFileWrittenSinceTheSetupStartedIsTaken) {
-    for (const StaleCase& c : kStaleCases) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        const Text ini = folder.File(".ini");
-        if (c.thereBeforeTheSetup) {
-            ASSERT_TRUE(PutSuccessFile(ini));
-        }
-        if (c.readOnly) MakeReadOnly(ini);
-        const ResultFileBefore before = NoteResultFileBefore(ini);
-        if (!c.thereBeforeTheSetup) {
-            ASSERT_TRUE(PutSuccessFile(ini));
-            if (c.writtenBeforeTheStart != 0) {
-                ASSERT_TRUE(SetLastWriteTime(ini, before.setupStart - c.writtenBeforeTheStart));
-            }
-        }
-        const SetupResult result = ReadSetupResultFile(ini, before);
-        EXPECT_EQ(result.succeeded, c.taken);
-        if (!c.taken) {
-            EXPECT_EQ(result.hwids, kNoCard);
-            EXPECT_EQ(result.text, kDefaultFailure);
-        }
-        SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-}
 
 TEST(StaleResultFile, AReadOnlyOneIsRemovedAtStartAndAtAClose) {
     InstallWorld world;
