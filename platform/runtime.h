@@ -13,7 +13,8 @@ bool ClaimOnlyCopy(const wchar_t* name);
 bool BringOtherCopyToFront(const char* windowClass);
 
 // Process set-up before any of the program's own code: libraries loaded by name searched for in
-// the system folder only (never the program's or the current folder), allocation failures made
+// the system folder only (never the program's or the current folder), the ones system libraries
+// load by bare name loaded from there first (PreloadSystemLibraries), allocation failures made
 // fatal, OLE initialised, the program's folder made current, and the main thread's cross-thread
 // call helper created.
 void RuntimeInit();
