@@ -23,7 +23,8 @@ Text PlaybackPageCommand(const Text& rundll32, bool thenExit) {
 }
 
 std::vector<FinishAction> FinishActions(const InstallerState& state, const Text& rundll32) {
-    const FinishAction openMixer{.kind = FinishActionKind::OpenFile, .text = state.paths.MixerProgram()};
+    const FinishAction openMixer{
+        .kind = FinishActionKind::OpenFile, .text = state.paths.MixerProgram(), .folder = state.paths.installDir};
     const FinishAction pause{.kind = FinishActionKind::Pause, .text = {}, .milliseconds = kMixerHeadStartMs};
     const FinishAction preset{
         .kind = FinishActionKind::RunThroughCmd,
@@ -42,7 +43,7 @@ void RunFinishStep(InstallerView& view, const std::vector<FinishAction>& actions
     for (const FinishAction& action : actions) {
         switch (action.kind) {
         case FinishActionKind::OpenFile:
-            ShellExecuteVerb("open", action.text);
+            ShellExecuteVerb("open", action.text, {}, action.folder);
             break;
         case FinishActionKind::Pause:
             SleepMs(action.milliseconds);

@@ -20,6 +20,7 @@ struct FinishAction {
     FinishActionKind kind = FinishActionKind::Pause;
     Text text;               // the file to open, or the command cmd runs
     DWORD milliseconds = 0;  // the pause
+    Text folder = {};        // where the program of an opened file starts
     bool operator==(const FinishAction&) const = default;
 };
 
@@ -39,5 +40,7 @@ Text PlaybackPageCommand(const Text& rundll32, bool thenExit);
 std::vector<FinishAction> FinishActions(const InstallerState& state, const Text& rundll32);
 
 // Hides the window, carries the actions out (files opened by the shell, commands through cmd,
-// hidden and not waited for) and has the window destroyed.
+// hidden and not waited for) and has the window destroyed. Nothing starts in this program's own
+// folder, which is usually a downloads folder: the mixer starts in the install folder, cmd in the
+// system folder.
 void RunFinishStep(InstallerView& view, const std::vector<FinishAction>& actions);

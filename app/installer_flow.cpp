@@ -103,7 +103,7 @@ DWORD WINAPI InstallerFlow::RuntimeWorkerProc(void* flow) noexcept {
 
 DWORD WINAPI InstallerFlow::DriverWorkerProc(void* flow) noexcept {
     auto& self = *static_cast<InstallerFlow*>(flow);
-    RunDriverSetup(self.state_, self.view_, self.writer_);
+    RunDriverSetup(self.state_, self.view_, self.writer_, self.payloads_.driverSetup);
     return 0;
 }
 

@@ -22,7 +22,26 @@ InstallerPaths MakeInstallerPaths(const Text& appDataFolder, const Text& tempFol
     return paths;
 }
 
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Byte tests are safe in code page 936: each byte tested here starts the text or follows a
+// one-byte character, and a quote or '%' (below 0x40) is never the second byte of a character.
+bool IsAbsoluteFolder(const Text& path) {
+    const bool drive = path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+    const bool unc = path.size() >= 3 && path[0] == '\\' && path[1] == '\\';
+    return drive || unc;
+}
+
+}  // namespace
+
+Text ProgramFilesFolder(const Text& variable) {
+    if (IsAbsoluteFolder(variable) && variable.find_first_of("\"%") == Text::npos) return variable;
+    return SystemProgramFilesFolder();
+}
+
 InstallerPaths ReadInstallerPaths() {
     return MakeInstallerPaths(GetSpecialFolderPath(kAppDataFolder), GetSpecialFolderPath(kTempFolder),
-                              EnvironmentVariable("ProgramFiles"));
+                              ProgramFilesFolder(EnvironmentVariable("ProgramFiles")));
 }

@@ -22,6 +22,12 @@ struct InstallerPaths {
 // paths are then built from whatever text there is, as the system answered).
 InstallerPaths MakeInstallerPaths(const Text& appDataFolder, const Text& tempFolder, const Text& programFiles);
 
+// The folder the install folder goes under: the value of "ProgramFiles" when it names an
+// absolute folder (a drive letter and a backslash, or a UNC path) and holds no '"' or '%'; else
+// the system's Program Files folder. An empty or relative value would put the install folder
+// where any user can create it, and quotes or '%' would reach the finish step's cmd lines.
+Text ProgramFilesFolder(const Text& variable);
+
 // The paths of this user and machine: the application-data and temporary folders and the
-// folder named by the environment variable "ProgramFiles".
+// Program Files folder, from the environment variable "ProgramFiles" as above.
 InstallerPaths ReadInstallerPaths();

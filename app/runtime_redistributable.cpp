@@ -20,6 +20,6 @@ void InstallRuntimeRedistributable(const InstallerPaths& paths, ByteView program
     const bool written = WriteFileBytes(path, program);
     view.SetStatusText(kRuntimeCaption);
     view.Present();
-    // A program that was not written whole is never started.
-    if (written) RunProgram(path, kRuntimeArguments, Wait::No, ShowMode::Normal);
+    // A program that was not written whole, or is no longer what was written, is never started.
+    if (written) RunWrittenProgram(path, program, kRuntimeArguments, Wait::No, ShowMode::Normal);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/handle.h"
 
@@ -11,7 +12,20 @@ bool FileExists(const Text& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool RemoveFile(const Text& path) { return DeleteFileA(path.c_str()) != FALSE; }
+bool RemoveFile(const Text& path) {
+    // DeleteFileA refuses a read-only file: a left-over result file would otherwise stay and be
+    // read as new.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+                          !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (readOnly) {
+        const DWORD writable = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesA(path.c_str(), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL);
+    }
+    if (DeleteFileA(path.c_str())) return true;
+    if (readOnly) SetFileAttributesA(path.c_str(), attributes);
+    return false;
+}
 
 Bytes ReadFileBytes(const Text& path) {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -61,4 +75,40 @@ bool WriteFileBytes(const Text& path, ByteView bytes) {
         total += done;
     }
     return true;
+}
+
+FileHandle HoldFileWithBytes(const Text& path, ByteView expected) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<ULONGLONG>(size.QuadPart) != expected.size()) return {};
+    Bytes chunk(std::min<std::size_t>(expected.size(), 1u << 20));
+    std::size_t total = 0;
+    while (total < expected.size()) {
+        DWORD done = 0;
+        const DWORD want = static_cast<DWORD>(std::min(chunk.size(), expected.size() - total));
+        if (!ReadFile(file.get(), chunk.data(), want, &done, nullptr) || done == 0) return {};
+        if (std::memcmp(chunk.data(), expected.data() + total, done) != 0) return {};
+        total += done;
+    }
+    return file;
+}
+
+namespace {
+FileTime ToFileTime(const FILETIME& time) {
+    return (static_cast<FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+}  // namespace
+
+FileTime CurrentFileTime() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return ToFileTime(now);
+}
+
+std::optional<FileTime> LastWriteTime(const Text& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return ToFileTime(data.ftLastWriteTime);
 }

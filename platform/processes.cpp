@@ -2,10 +2,14 @@
 
 #include <shellapi.h>
 
+#include "platform/files.h"
 #include "platform/handle.h"
 
-bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show) {
-    Text commandLine = "\"" + program + "\"";
+namespace {
+
+// Creates the process; answers its handle, empty when it could not be created.
+Handle CreateChildProcess(const Text& program, const Text& arguments, ShowMode show, const Text& folder) {
+    Text commandLine = QuotedPath(program);
     if (!arguments.empty()) commandLine += " " + arguments;
 
     STARTUPINFOA startup{};
@@ -14,15 +18,36 @@ bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode 
     startup.wShowWindow = static_cast<WORD>(show);
     PROCESS_INFORMATION info{};
     // CreateProcessA may write into the command line, so it gets a copy of its own.
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
-        return false;
-    Handle process(info.hProcess);
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &info))
+        return {};
     Handle thread(info.hThread);
+    return Handle(info.hProcess);
+}
+
+void WaitForProcess(const Handle& process, Wait wait) {
     if (wait == Wait::UntilExit)
         WaitForSingleObject(process.get(), INFINITE);
     else
         WaitForInputIdle(process.get(), 1000);
+}
+
+}  // namespace
+
+bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show, const Text& folder) {
+    const Handle process = CreateChildProcess(program, arguments, show, folder);
+    if (!process) return false;
+    WaitForProcess(process, wait);
+    return true;
+}
+
+bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait, ShowMode show) {
+    FileHandle held = HoldFileWithBytes(program, bytes);
+    if (!held) return false;
+    const Handle process = CreateChildProcess(program, arguments, show, {});
+    held.reset();   // the process has its image; the file may go once it has ended
+    if (!process) return false;
+    WaitForProcess(process, wait);
     return true;
 }
 
@@ -34,19 +59,24 @@ bool ShellExecuteVerb(const Text& verb, const Text& file, const Text& parameters
     return result > 32;
 }
 
-Text SystemProgramPath(const Text& fileName) {
+Text SystemFolder() {
     char folder[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
-    return Text(folder, length) + "\\" + fileName;
+    return Text(folder, length);
+}
+
+Text SystemProgramPath(const Text& fileName) {
+    const Text folder = SystemFolder();
+    return folder.empty() ? Text() : folder + "\\" + fileName;
 }
 
 Text QuotedPath(const Text& path) { return "\"" + path + "\""; }
 
-Text CmdArguments(const Text& command) { return "/s /c \"" + command + "\""; }
+Text CmdArguments(const Text& command) { return "/d /s /c \"" + command + "\""; }
 
 bool RunThroughCmd(const Text& command, Wait wait, ShowMode show) {
-    const Text cmd = SystemProgramPath("cmd.exe");
-    if (cmd.empty()) return false;
-    return RunProgram(cmd, CmdArguments(command), wait, show);
+    const Text folder = SystemFolder();
+    if (folder.empty()) return false;
+    return RunProgram(folder + "\\cmd.exe", CmdArguments(command), wait, show, folder);
 }

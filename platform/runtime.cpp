@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "platform/fatal_error.h"
+#include "platform/system_library.h"
 #include "platform/window_thread.h"
 
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
@@ -32,8 +33,25 @@ void LimitDllSearchToSystemFolder() {
 
 }  // namespace
 
+bool ClaimOnlyCopy(const wchar_t* name) {
+    // Never closed: the object goes with the process, and with it the claim.
+    static HANDLE claim = nullptr;
+    claim = CreateMutexW(nullptr, FALSE, name);
+    return claim != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+bool BringOtherCopyToFront(const char* windowClass) {
+    HWND window = FindWindowA(windowClass, nullptr);
+    if (window == nullptr) return false;
+    // Asynchronous, so a copy that does not answer messages cannot hold this one up.
+    if (IsIconic(window)) ShowWindowAsync(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    return true;
+}
+
 void RuntimeInit() {
     LimitDllSearchToSystemFolder();
+    PreloadSystemLibraries();
     InstallAllocationFailureHandler();
     OleInitialize(nullptr);
 

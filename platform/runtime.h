@@ -3,8 +3,18 @@
 
 #include <windows.h>
 
+// One copy per user session: makes the named object `name` (in the session's "Local\" namespace)
+// and keeps it until the process ends. False when another copy already has it, and also when the
+// object cannot be made (a copy may be running: touching nothing is then the safe answer). Runs
+// first, before RuntimeInit; creates no window and touches no file.
+bool ClaimOnlyCopy(const wchar_t* name);
+// Brings the other copy's top-level window of class `windowClass` to the front, restored when it
+// was minimized; false when there is none. Waits for nothing the other copy does.
+bool BringOtherCopyToFront(const char* windowClass);
+
 // Process set-up before any of the program's own code: libraries loaded by name searched for in
-// the system folder only (never the program's or the current folder), allocation failures made
+// the system folder only (never the program's or the current folder), the ones system libraries
+// load by bare name loaded from there first (PreloadSystemLibraries), allocation failures made
 // fatal, OLE initialised, the program's folder made current, and the main thread's cross-thread
 // call helper created.
 void RuntimeInit();

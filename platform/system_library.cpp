@@ -52,6 +52,12 @@ HMODULE LoadSystemLibrary(const char* library) {
     return module && IsInSystemFolder(module) ? module : nullptr;
 }
 
+void PreloadSystemLibraries() {
+    // Imports before the libraries that import them, so each is there when its importer loads.
+    static constexpr const char* kLibraries[] = {"propsys.dll", "windowscodecs.dll"};
+    for (const char* library : kLibraries) LoadSystemLibrary(library);
+}
+
 FARPROC BindSystemFunction(const char* library, const char* name) {
     HMODULE module = LoadSystemLibrary(library);
     FARPROC fn = module ? GetProcAddress(module, name) : nullptr;

@@ -16,6 +16,13 @@ HMODULE LoadSystemLibrary(const char* library);
 
 FARPROC BindSystemFunction(const char* library, const char* name);
 
+// Loads, by their full paths in the system folder, the libraries that system libraries load by
+// bare name once the program runs (gdiplus delay-loads windowscodecs, which imports propsys).
+// Wine looks such names up program folder first, whatever the process's DLL search says; with the
+// system's module already loaded, every later load by that name takes it instead. Kept until the
+// process ends. Runs once, before GDI+ is first used.
+void PreloadSystemLibraries();
+
 // One bound export, typed by its declaration: BoundFunction<decltype(&GdipCreatePen1)>.
 template <class Fn>
 class BoundFunction {

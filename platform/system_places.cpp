@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ Text GetSpecialFolderPath(int folder) {
     default:
         return {};
     }
+}
+
+Text SystemProgramFilesFolder() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
+    return FromWide(buffer, std::wcslen(buffer));
 }
 
 Text EnvironmentVariable(const Text& name) {

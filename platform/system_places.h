@@ -12,6 +12,9 @@ Text GetSpecialFolderPath(int folder);
 // character, not a byte: in code page 936 a backslash byte can end a double-byte character.
 Text WithTrailingBackslash(const Text& folder);
 Text EnvironmentVariable(const Text& name);   // empty when not set
+// The system's Program Files folder (for this 32-bit program, the one 32-bit programs go to),
+// without a trailing backslash; empty when the system cannot say.
+Text SystemProgramFilesFolder();
 
 // `path` is split at its last backslash character into key and value name; the key is opened
 // for reading.

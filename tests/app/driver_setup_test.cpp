@@ -37,7 +37,7 @@ struct WorkerRun {
 
 DWORD WINAPI RunOnItsOwnThread(void* context) {
     auto* run = static_cast<WorkerRun*>(context);
-    RunDriverSetup(*run->state, *run->view, *run->writer);
+    RunDriverSetup(*run->state, *run->view, *run->writer, embedded::driverSetupProgram);
     return 0;
 }
 
@@ -49,7 +49,7 @@ enum class Unstartable { NotAProgram, HeldWithoutSharing };
 TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success-dev0004");
     WritePayload();
-    RunDriverSetup(state_, view_, writer_);
+    RunDriverSetup(state_, view_, writer_, embedded::driverSetupProgram);
 
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                                        "progress 100", "background", "progress hidden",
@@ -83,7 +83,7 @@ TEST_F(DriverSetup, ASetupThatWasNotWrittenIsNotStartedAndTheCheckReportsFailure
     // An earlier copy lies there, but this run's write failed.
     ASSERT_TRUE(WriteFileBytes(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram));
     writer_.GiveUp();
-    RunDriverSetup(state_, view_, writer_);
+    RunDriverSetup(state_, view_, writer_, embedded::driverSetupProgram);
     EXPECT_EQ(view_.Lines(),
               (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                         "status  安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装"}));

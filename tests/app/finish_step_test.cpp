@@ -25,11 +25,20 @@ void FillState(InstallerState& state, const char* hwids) {
     state.resultHwids = hwids;
 }
 
-FinishAction Open(const Text& file) { return {.kind = FinishActionKind::OpenFile, .text = file, .milliseconds = 0}; }
+FinishAction Open(const Text& file) {
+    return {.kind = FinishActionKind::OpenFile, .text = file, .milliseconds = 0, .folder = kInstallDir};
+}
 FinishAction Pause(DWORD ms) { return {.kind = FinishActionKind::Pause, .text = {}, .milliseconds = ms}; }
 FinishAction Cmd(const Text& command) { return {.kind = FinishActionKind::RunThroughCmd, .text = command, .milliseconds = 0}; }
 
 const Text kMixer = Text(kInstallDir) + "duzavadav.exe";
+
+// Log lines of stand-ins that ran in `folder` (given without, and logged with or without, its
+// trailing backslash).
+int FolderLines(const Text& log, const Text& folder) {
+    return InstallWorld::Occurrences(log, "mixer: folder=" + folder + "\r\n") +
+           InstallWorld::Occurrences(log, "mixer: folder=" + folder + "\\\r\n");
+}
 const Text kPage = "\"C:\\windows\\system32\\rundll32.exe\" shell32.dll,Control_RunDLL mmsys.cpl,,playback";
 
 struct FinishCase {
@@ -108,7 +117,7 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         RunFinishStep(view_, FinishActions(state_, rundll32_));
         EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"window hidden", "destroy later"}));
 
-        ASSERT_TRUE(world_.WaitForLog("mixer: opened", 60000, 3)) << world_.Log();
+        ASSERT_TRUE(world_.WaitForLog("mixer: process ", 60000, 3)) << world_.Log();
         const Text log = world_.Log();
         // The mixer, by the shell.
         EXPECT_NE(log.find("opened command-line=\"" + state_.paths.MixerProgram() + "\"\r\n"), Text::npos) << log;
@@ -122,5 +131,16 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         const Text preset = state_.paths.installDir + "基础效果\\" + c.preset + "唱歌聊天.vero";
         EXPECT_NE(log.find(preset + "\""), Text::npos) << log;
         EXPECT_EQ(log.find("injected"), Text::npos);
+        // The cmds were told to leave AutoRun commands out (the one of the page still runs when
+        // its program logs; the preset's may have ended by then).
+        const Text cmd = "starter-command-line=" + QuotedPath(SystemProgramPath("cmd.exe"));
+        EXPECT_GE(InstallWorld::Occurrences(log, cmd + " /d /s /c \""), 1) << log;
+        EXPECT_EQ(InstallWorld::Occurrences(log, cmd + " /d /s /c \""), InstallWorld::Occurrences(log, cmd)) << log;
+        // Nothing started in this program's folder: the mixer in the install folder, what cmd
+        // started (the page and the preset's program) in the system folder.
+        Text installFolder = state_.paths.installDir;
+        installFolder.pop_back();
+        EXPECT_EQ(FolderLines(log, installFolder), 1) << log;
+        EXPECT_EQ(FolderLines(log, SystemFolder()), 2) << log;
     }
 }

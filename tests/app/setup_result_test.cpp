@@ -45,39 +45,101 @@ const ResultCase kResultCases[] = {
      kDefaultFailure, false},
 };
 
+bool WriteResultFile(const Text& path, const char* content) {
+    return WriteFileBytes(path, ByteView(reinterpret_cast<const std::uint8_t*>(content), std::char_traits<char>::length(content)));
+}
+
+constexpr FileTime kSecond = 10'000'000;
+
+bool SetLastWriteTime(const Text& path, FileTime time) {
+    FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    return file && SetFileTime(file.get(), nullptr, nullptr, &written);
+}
+
+// Where the result file stands around the setup's start.
+struct Timing {
+    bool thereBefore = false;           // already there when the setup starts
+    bool readOnly = false;              // and read-only
+    FileTime writtenBeforeStart = 0;    // else written since, its last-write time this long before the start
+};
+
+// Puts the result file (`content`; null: none) as `timing` says and reads it as the setup's result.
+SetupResult ReadResultFile(const char* content, const Timing& timing = {}) {
+    ScratchFolder folder;
+    const Text ini = folder.File(".ini");
+    if (timing.thereBefore) {
+        EXPECT_TRUE(WriteResultFile(ini, content));
+        if (timing.readOnly) SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    const ResultFileBefore before = NoteResultFileBefore(ini);
+    if (!timing.thereBefore && content) {
+        EXPECT_TRUE(WriteResultFile(ini, content));
+        if (timing.writtenBeforeStart != 0) {
+            EXPECT_TRUE(SetLastWriteTime(ini, before.setupStart - timing.writtenBeforeStart));
+        }
+    }
+    const SetupResult result = ReadSetupResultFile(ini, before);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return result;
+}
+
+struct StaleCase {
+    const char* name;
+    Timing timing;
+    bool taken;
+};
+
+// The success file around the setup's start: only a file the setup wrote is its result.
+const StaleCase kStaleCases[] = {
+    {"written after the start", {}, true},
+    {"there before the start", {.thereBefore = true}, false},
+    {"there before, read-only", {.thereBefore = true, .readOnly = true}, false},
+    {"appeared, but last written an hour before the start", {.writtenBeforeStart = 3600 * kSecond}, false},
+    {"appeared, last written three seconds before the start", {.writtenBeforeStart = 3 * kSecond}, false},
+    {"appeared, last written within the file system's time step before it", {.writtenBeforeStart = kSecond}, true},
+};
+
 }  // namespace
 
 TEST(SetupResultFile, DecidesBetweenSuccessAndFailure) {
     for (const ResultCase& c : kResultCases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        const Text ini = folder.File(".ini");
-        if (c.content) {
-            ASSERT_TRUE(WriteFileBytes(ini, ByteView(reinterpret_cast<const std::uint8_t*>(c.content),
-                                                     std::char_traits<char>::length(c.content))));
-        }
-        const SetupResult result = ReadSetupResultFile(ini);
+        const SetupResult result = ReadResultFile(c.content);
         EXPECT_EQ(result.hwids, c.hwids);
         EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(result.succeeded, c.succeeded);
     }
 }
 
+TEST(SetupResultFile, OnlyAFileWrittenSinceTheSetupStartedIsTaken) {
+    for (const StaleCase& c : kStaleCases) {
+        SCOPED_TRACE(c.name);
+        const SetupResult result = ReadResultFile(kResultCases[0].content, c.timing);
+        EXPECT_EQ(result.succeeded, c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(result.hwids, kNoCard);
+            EXPECT_EQ(result.text, kDefaultFailure);
+        }
+    }
+}
+
 namespace {
-void PutResultFile(InstallerState& state, const ScratchFolder& folder, const char* content) {
+// The result file as the setup writes it once it has started; answers the file as it stood before.
+ResultFileBefore PutResultFile(InstallerState& state, const ScratchFolder& folder, const char* content) {
     state.paths.resultIniPath = folder.File(".ini");
-    if (content)
-        WriteFileBytes(state.paths.resultIniPath,
-                       ByteView(reinterpret_cast<const std::uint8_t*>(content), std::char_traits<char>::length(content)));
+    const ResultFileBefore before = NoteResultFileBefore(state.paths.resultIniPath);
+    if (content) WriteResultFile(state.paths.resultIniPath, content);
+    return before;
 }
 }  // namespace
 
 TEST(ReadSetupResult, SuccessFillsTheBarSwapsItForTheFinishButtonAndEmptiesTheLabel) {
     ScratchFolder folder;
     InstallerState state;
-    PutResultFile(state, folder, kResultCases[0].content);
+    const ResultFileBefore before = PutResultFile(state, folder, kResultCases[0].content);
     RecordingView view;
-    ReadSetupResult(state, view);
+    ReadSetupResult(state, view, before);
     EXPECT_EQ(view.Lines(), (std::vector<std::string>{"progress 100", "background", "progress hidden", "status hidden",
                                                       "finish shown", "status "}));
     EXPECT_EQ(state.installSucceeded.load(), 1);
@@ -88,11 +150,12 @@ TEST(ReadSetupResult, SuccessFillsTheBarSwapsItForTheFinishButtonAndEmptiesTheLa
 TEST(ReadSetupResult, FailureShowsTheResultLineAndLeavesTheRestAlone) {
     ScratchFolder folder;
     InstallerState state;
-    PutResultFile(state, folder, nullptr);
+    const ResultFileBefore before = PutResultFile(state, folder, nullptr);
     RecordingView view;
-    ReadSetupResult(state, view);
+    ReadSetupResult(state, view, before);
     EXPECT_EQ(view.Lines(), std::vector<std::string>{std::string("status ") + kDefaultFailure});
     EXPECT_EQ(state.installSucceeded.load(), 0);
     EXPECT_EQ(state.resultHwids, kNoCard);
     EXPECT_EQ(state.resultText, kDefaultFailure);
 }
+

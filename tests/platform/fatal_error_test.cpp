@@ -7,24 +7,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-struct BoxSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialogOf(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<BoxSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char cls[32] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    if (owner == search->process && Text(cls) == "#32770" && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CALLBACK CollectText(HWND child, LPARAM context) {
     char text[512] = {};
     GetWindowTextA(child, text, sizeof text);
@@ -43,20 +25,20 @@ TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
             if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
         }
     } endChild{child.get()};
-    BoxSearch search{GetProcessId(child.get()), nullptr};
+    HWND box = nullptr;
     // Generous, for a busy first session of a new Wine prefix; a box that never comes still fails.
     ASSERT_TRUE(PumpMessagesUntil([&] {
-        EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
+        box = FindWindowOfProcess(GetProcessId(child.get()), "#32770", /*shownOnly=*/true);
+        return box != nullptr;
     }, 180000)) << "no error box appeared";
 
     Text texts;
-    EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&texts));
+    EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
     EXPECT_NE(texts.find("数组下标越界"), Text::npos) << texts;
     // The process waits in the box until the user answers it.
     EXPECT_EQ(WaitForSingleObject(child.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT));
 
-    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(WaitForSingleObject(child.get(), 60000), WAIT_OBJECT_0);
     DWORD code = 0;
     GetExitCodeProcess(child.get(), &code);

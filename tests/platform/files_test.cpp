@@ -76,3 +76,81 @@ TEST(Files, AWriteThatFailsPartWayLeavesNoFile) {
     EXPECT_FALSE(FileExists(path));
     VirtualFree(memory, 0, MEM_RELEASE);
 }
+
+TEST(Files, ReadOnlyFilesAreRemovedAndOnesThatStayKeepTheirAttributes) {
+    ScratchFolder folder;
+    const Text path = folder.File("只读 (1).ini");
+    ASSERT_TRUE(WriteFileBytes(path, B({1})));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    ASSERT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+    {
+        // Held open without delete sharing: it stays, still read-only.
+        FileHandle held(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(RemoveFile(path));
+        EXPECT_EQ(GetFileAttributesA(path.c_str()), attributes);
+    }
+    EXPECT_TRUE(RemoveFile(path));
+    EXPECT_FALSE(FileExists(path));
+}
+
+namespace {
+
+// Ways another program could change a file; each answers whether it got through.
+struct Change {
+    const char* name;
+    bool (*attempt)(const Text& path);
+};
+const Change kChanges[] = {
+    {"open for writing",
+     [](const Text& path) {
+         return static_cast<bool>(FileHandle(
+             CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr)));
+     }},
+    {"replace", [](const Text& path) { return WriteFileBytes(path, B({6, 6, 6})); }},
+    {"rename", [](const Text& path) { return MoveFileA(path.c_str(), (path + ".moved").c_str()) != FALSE; }},
+    {"delete", [](const Text& path) { return DeleteFileA(path.c_str()) != FALSE; }},
+};
+
+}  // namespace
+
+TEST(HoldFileWithBytes, NobodyCanWriteRenameOrDeleteTheFileWhileItIsHeld) {
+    ScratchFolder folder;
+    const Text path = folder.File("Setup & (x86).7z");
+    const Bytes bytes = B({'M', 'Z', 0, 1, 2, 3});
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    FileHandle held = HoldFileWithBytes(path, bytes);
+    ASSERT_TRUE(held);
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        EXPECT_FALSE(change.attempt(path));
+    }
+    // Others may still read it, as the system does when it starts the program.
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    held.reset();
+    EXPECT_TRUE(kChanges[1].attempt(path)) << "once let go, the file can change again";
+}
+
+TEST(HoldFileWithBytes, AFileThatIsNotExactlyTheBytesOrIsHeldForWritingIsNotHeld) {
+    ScratchFolder folder;
+    const Text path = folder.File("setup.exe");
+    const Bytes bytes(3 * (1u << 20) + 5, 0x5A);   // more than one read
+    Bytes lastByteChanged = bytes;
+    lastByteChanged.back() = 0x5B;
+    Bytes longer = bytes;
+    longer.push_back(0);
+
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    EXPECT_TRUE(HoldFileWithBytes(path, bytes));
+    EXPECT_FALSE(HoldFileWithBytes(path, lastByteChanged));
+    EXPECT_FALSE(HoldFileWithBytes(path, longer));
+    EXPECT_FALSE(HoldFileWithBytes(path, ByteView(bytes).first(bytes.size() - 1)));
+    EXPECT_FALSE(HoldFileWithBytes(folder.File("missing.exe"), bytes));
+    // Someone writing it keeps it from being held: it could still change.
+    FileHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  0, nullptr));
+    ASSERT_TRUE(writer);
+    EXPECT_FALSE(HoldFileWithBytes(path, bytes));
+}

@@ -62,10 +62,10 @@ TEST(ShellExecuteVerb, OpenStartsAProgramWithItsParameters) {
     EXPECT_FALSE(ShellExecuteVerb("open", folder.File("missing.exe")));
 }
 
-TEST(CmdArguments, QuoteTheWholeCommandAfterSlashSAndSlashC) {
+TEST(CmdArguments, KeepAutoRunOutAndQuoteTheWholeCommandAfterSlashSAndSlashC) {
     EXPECT_EQ(QuotedPath("C:\\Program Files (x86)\\a & b.exe"), "\"C:\\Program Files (x86)\\a & b.exe\"");
-    EXPECT_EQ(CmdArguments("\"C:\\a b\\x.vero\""), "/s /c \"\"C:\\a b\\x.vero\"\"");
-    EXPECT_EQ(CmdArguments("\"C:\\r.exe\" a,b&exit"), "/s /c \"\"C:\\r.exe\" a,b&exit\"");
+    EXPECT_EQ(CmdArguments("\"C:\\a b\\x.vero\""), "/d /s /c \"\"C:\\a b\\x.vero\"\"");
+    EXPECT_EQ(CmdArguments("\"C:\\r.exe\" a,b&exit"), "/d /s /c \"\"C:\\r.exe\" a,b&exit\"");
 }
 
 namespace {
@@ -129,6 +129,17 @@ TEST(RunThroughCmd, RunsAQuotedPathWithSpacesParenthesesAndAmpersandAndNothingAf
     EXPECT_EQ(CountEntries(trap.scratch.Path(), "injected"), 0);
 }
 
+TEST(RunThroughCmd, StartsCmdInTheSystemFolder) {
+    // Started from elsewhere, as the installer is from its downloads folder.
+    ScratchFolder folder;
+    CurrentFolderOverride current(folder.Path());
+    const Text out = folder.File("where.txt");
+    ASSERT_TRUE(RunThroughCmd(QuotedPath(ChildProgram()) + " " + QuotedPath(out) + " 0", Wait::UntilExit));
+    const Text written = ReadText(out);
+    // The child's command line, then its folder, which it has from cmd.
+    EXPECT_NE(written.find("\n" + SystemFolder() + "\n"), Text::npos) << written;
+}
+
 TEST(RunThroughCmd, WithoutWaitReturnsWhileTheCommandRuns) {
     ScratchFolder folder;
     const Text out = folder.File("later & (x).txt");
@@ -145,4 +156,51 @@ TEST(RunThroughCmd, TheTrapCatchesAPlainCmdSlashCLine) {
     CurrentFolderOverride current(trap.scratch.Path());
     ASSERT_TRUE(RunProgram(SystemProgramPath("cmd.exe"), "/c " + trap.Command(), Wait::UntilExit, ShowMode::Hidden));
     EXPECT_GT(CountEntries(trap.scratch.Path(), "injected"), 0);
+}
+
+namespace {
+
+// A copy of the child program that this test "wrote", and its bytes.
+struct WrittenChild {
+    ScratchFolder scratch;
+    Text program = scratch.File("Setup & (1).7z");
+    Text out = scratch.File("ran.txt");
+    Bytes bytes = ReadFileBytes(ChildProgram());
+
+    WrittenChild() { WriteFileBytes(program, bytes); }
+    Text Arguments() const { return QuotedPath(out) + " 0"; }
+};
+
+}  // namespace
+
+TEST(RunWrittenProgram, RunsTheFileWhileItHoldsTheWrittenBytes) {
+    WrittenChild child;
+    ASSERT_FALSE(child.bytes.empty());
+    ASSERT_TRUE(RunWrittenProgram(child.program, child.bytes, child.Arguments(), Wait::UntilExit, ShowMode::Hidden));
+    const Text written = ReadText(child.out);
+    EXPECT_EQ(written.rfind(QuotedPath(child.program) + " " + child.Arguments(), 0), 0u) << written;
+    // Let go once the process was made: the file can be removed after it has ended.
+    EXPECT_TRUE(RemoveFile(child.program));
+}
+
+TEST(RunWrittenProgram, DoesNotRunAFileThatChangedOrThatSomeoneHoldsForWriting) {
+    WrittenChild child;
+    Bytes changed = child.bytes;
+    changed[changed.size() / 2] ^= 0xFF;
+    struct Case {
+        const char* name;
+        ByteView expected;
+        bool heldForWriting;
+    };
+    for (const Case& c : {Case{"another program in its place", changed, false},
+                          Case{"held for writing", child.bytes, true}}) {
+        SCOPED_TRACE(c.name);
+        FileHandle writer;
+        if (c.heldForWriting)
+            writer.reset(CreateFileA(child.program.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+        EXPECT_FALSE(RunWrittenProgram(child.program, c.expected, child.Arguments(), Wait::UntilExit, ShowMode::Hidden));
+        EXPECT_FALSE(FileExists(child.out));
+    }
+    EXPECT_FALSE(RunWrittenProgram(child.scratch.File("missing.exe"), child.bytes, "", Wait::UntilExit));
 }

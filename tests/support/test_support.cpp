@@ -59,6 +59,33 @@ bool RegisterTestWindowClass(const char* name, WNDPROC procedure) {
     return RegisterClassExA(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+namespace {
+struct WindowOfProcess {
+    DWORD process;
+    const char* className;
+    bool shownOnly;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindowOfProcess(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<WindowOfProcess*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner != search->process || lstrcmpiA(name, search->className) != 0) return TRUE;
+    if (search->shownOnly && !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindWindowOfProcess(DWORD process, const char* className, bool shownOnly) {
+    WindowOfProcess search{process, className, shownOnly, nullptr};
+    EnumWindows(&MatchWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HANDLE StartProcess(const Text& program, const Text& arguments) {
     Text commandLine = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup{};

@@ -37,6 +37,10 @@ bool RegisterTestWindowClass(const char* name, WNDPROC procedure);
 // Starts a program (full path) with arguments; answers its process handle (caller closes) or null.
 HANDLE StartProcess(const Text& program, const Text& arguments);
 
+// A top-level window of the process whose class is `className` (letter case aside), only a shown
+// one with `shownOnly`; null when there is none.
+HWND FindWindowOfProcess(DWORD process, const char* className, bool shownOnly);
+
 // Sets an environment variable of this process (inherited by the programs it starts) and puts
 // the earlier value back at destruction. An empty value removes the variable.
 class EnvironmentOverride {
