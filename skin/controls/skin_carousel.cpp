@@ -85,6 +85,9 @@ int SkinCarousel::Create(HWND parent, const CarouselOptions& o) {
 int SkinCarousel::AddImage(ByteView image) {
     return OnWindowThread(0, [&] {
         slides_.emplace_back(image.begin(), image.end());
+        // A show started without slides runs no timer: its first slide starts it, unless the show
+        // is paused while hidden (showing it again starts it then).
+        if (running_ != 0 && slideTimer_ == 0 && ApplyVisible(std::nullopt) != 0) StartTimers();
         return static_cast<int>(slides_.size());
     });
 }
@@ -117,9 +120,12 @@ UINT_PTR SkinCarousel::StartTimers() {
         basePicture_ = CopyOfSurface();
         StopTimerId(slideTimer_);
         StopTimerId(fadeTimer_);
-        // Nothing to change between with one slide; nothing to show without any.
-        if (count >= 2) slideTimer_ = StartTimer(std::max(interval_, kMinimumInterval));
-        if (count >= 1) fadeTimer_ = StartTimer(kFadePeriod);
+        // Nothing to show without a slide. A single slide fades in again at every slide tick, so
+        // it comes back after any repaint that showed the background alone.
+        if (count >= 1) {
+            slideTimer_ = StartTimer(std::max(interval_, kMinimumInterval));
+            fadeTimer_ = StartTimer(kFadePeriod);
+        }
         return fadeTimer_;
     });
 }
