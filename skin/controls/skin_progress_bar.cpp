@@ -143,8 +143,10 @@ void DrawProgressBar(GdipGraphics& g, const ProgressBarLook& look, std::optional
         return;
     }
 
-    // A negative value or a maximum of 0 leaves the track empty.
-    if (fill > 0) {
+    // A negative value or a maximum of 0 leaves the track empty. At 0 a capsule still adds its
+    // zero-width fill, whose end cap shows inside the track.
+    const bool capsuleAtZero = look.barShape == kCapsule && look.value >= 0 && look.maximum != 0;
+    if (fill > 0 || capsuleAtZero) {
         const int fillTop = look.noOutline == 0 ? y + 1 : y;
         const int fillHeight = look.noOutline == 0 ? h - 2 : h - 1;
         if (look.barShape == kCapsule) {
