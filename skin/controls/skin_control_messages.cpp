@@ -215,7 +215,10 @@ int SkinControl::SetCursor(std::optional<int> kind, const std::optional<Text>& f
 void SkinControl::ReleaseCursor() noexcept {
     if (cursor_ == nullptr) return;
     HWND host = GetHostWindow();
-    if (host != nullptr && IsWindow(host) && ClassCursorOf(host) == cursor_) {
+    // The form's cursor comes back only while this control's cursor is the one in use: a system
+    // cursor is shared, so the class may hold it for another control under the mouse. A cursor
+    // from a file is this control's alone and leaves the class before it is destroyed.
+    if (host != nullptr && IsWindow(host) && ClassCursorOf(host) == cursor_ && (cursorFromFile_ || IsHovered())) {
         HCURSOR saved = ReadWindowHandleProperty<HCURSOR>(host, kClassCursorProperty);
         SetClassCursor(host, saved != nullptr ? saved : LoadCursorA(nullptr, IDC_ARROW));
     }

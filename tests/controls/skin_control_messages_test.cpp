@@ -362,6 +362,30 @@ TEST_F(ControlMessages, TheHoveredControlTakesANewCursorAtOnce) {
     f.form.SetHoveredId(0);
 }
 
+TEST_F(ControlMessages, ControlsSharingASystemCursorLeaveTheClassCursorToTheOneUnderTheMouse) {
+    auto classCursor = [&] {
+        return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(f.window, GCL_HCURSOR)));
+    };
+    const HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    TestControl hovered;
+    ASSERT_EQ(hovered.Create(f.window, {.left = 60}), 2);
+    control.SetCursor(ToInt(CursorKind::Hand));
+    hovered.SetCursor(ToInt(CursorKind::Hand));
+    f.form.SetHoveredId(2);
+    Send(hovered, WM_MOUSEHOVER);
+    ASSERT_EQ(classCursor(), hand);
+    // The other control's cursor is not in use: changing or destroying it leaves the class alone.
+    control.SetCursor(ToInt(CursorKind::Wait));
+    EXPECT_EQ(classCursor(), hand);
+    control.SetCursor(ToInt(CursorKind::Hand));
+    control.Destroy();
+    EXPECT_EQ(classCursor(), hand);
+    // The control under the mouse takes its cursor with it.
+    hovered.Destroy();
+    EXPECT_NE(classCursor(), hand);
+    f.form.SetHoveredId(0);
+}
+
 TEST_F(ControlMessages, AnUpdatePendingOnTheFormIsSeen) {
     ValidateRect(f.window, nullptr);
     EXPECT_FALSE(control.IsUpdatePending());
