@@ -253,13 +253,16 @@ void SkinControl::OnDestroy() {
 }
 
 SkinControl* SkinControl::FromId(SkinControl*& variable, HWND window, int id) noexcept {
-    FormRecord* form = formRegistry.Find(window);
-    if (form == nullptr || id < 1 || id > form->controls.Size()) return nullptr;
-    SkinControl* control = form->controls(id)->control;
-    if (control == nullptr) return nullptr;
-    SkinControl* previous = variable;
-    variable = control;
-    return previous;
+    // The form's control list belongs to the window's thread, where controls come and go.
+    return OnParentThread(window, static_cast<SkinControl*>(nullptr), [&]() -> SkinControl* {
+        FormRecord* form = formRegistry.Find(window);
+        if (form == nullptr || id < 1 || id > form->controls.Size()) return nullptr;
+        SkinControl* control = form->controls(id)->control;
+        if (control == nullptr) return nullptr;
+        SkinControl* previous = variable;
+        variable = control;
+        return previous;
+    });
 }
 
 int SkinControl::Assign(SkinControl*& variable, SkinControl* object) noexcept {

@@ -327,7 +327,7 @@ protected:
 
     // Runs fn on the host window's thread; answers `gone` when the window is gone.
     template <class R, class F>
-    R OnWindowThread(R gone, F&& fn) {
+    R OnWindowThread(R gone, F&& fn) const {
         HWND host = GetHostWindow();
         if (host == nullptr || IsWindowThread(host)) return fn();
         R answer = gone;
@@ -335,7 +335,7 @@ protected:
         return answer;
     }
     template <class F>
-    void OnWindowThread(F&& fn) {
+    void OnWindowThread(F&& fn) const {
         HWND host = GetHostWindow();
         if (host == nullptr || IsWindowThread(host)) {
             fn();
@@ -351,6 +351,8 @@ private:
     void ResetSettings();
     void ApplyFaceFallback();
     void ReleaseCursor() noexcept;
+    // DefaultMessage's work, on the window's thread.
+    LRESULT HandleDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void KillAllTimers() noexcept;
     MethodThunk EntryOf(int kind);
     // The container's rectangle in form coordinates, when it has one and answers.

@@ -63,10 +63,15 @@ LRESULT SkinControl::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 LRESULT SkinControl::CallDefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefaultMessage(window, message, wParam, lParam);
+    // A class's own default handling runs where the base's does: on the window's thread.
+    return OnWindowThread(LRESULT{0}, [&] { return DefaultMessage(window, message, wParam, lParam); });
 }
 
 LRESULT SkinControl::DefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OnWindowThread(LRESULT{0}, [&] { return HandleDefault(window, message, wParam, lParam); });
+}
+
+LRESULT SkinControl::HandleDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const std::int32_t id = GetId();
     switch (message) {
     case WM_DESTROY:
