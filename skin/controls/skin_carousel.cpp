@@ -9,6 +9,7 @@
 #include "skin/controls/draw_image_in_rect.h"
 #include "skin/controls/parent_thread.h"
 #include "skin/form/form_registry.h"
+#include "skin/form/method_table.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
 
@@ -318,4 +319,71 @@ void SkinCarousel::Paint(RedrawMode mode) {
     // The show lays its slides over this picture from now on.
     if (running_ != 0) basePicture_ = CopyOfSurface();
     if (mode != RedrawMode::Normal) Present();
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinCarousel** cell, HWND parent, const CarouselOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall AddImageEntry(SkinCarousel** cell, const Bytes* image) noexcept {
+    return (*cell)->AddImage(BytesArgument(image));
+}
+void __stdcall ClearImagesEntry(SkinCarousel** cell) noexcept {
+    (*cell)->ClearImages();
+}
+UINT_PTR __stdcall StartEntry(SkinCarousel** cell, std::int32_t interval, std::int32_t intervalGiven,
+                              std::int32_t stretch) noexcept {
+    return (*cell)->Start(OptionalArgument(interval, intervalGiven), stretch);
+}
+UINT_PTR __stdcall StartTimersEntry(SkinCarousel** cell) noexcept {
+    return (*cell)->StartTimers();
+}
+void __stdcall StopEntry(SkinCarousel** cell) noexcept {
+    (*cell)->Stop();
+}
+void __stdcall StopTimersEntry(SkinCarousel** cell, std::int32_t clearRunning) noexcept {
+    (*cell)->StopTimers(clearRunning);
+}
+void __stdcall DrawFrameEntry(SkinCarousel** cell) noexcept {
+    (*cell)->DrawFrame();
+}
+void __stdcall SetBackgroundEntry(SkinCarousel** cell, const Bytes* image, std::int32_t layout,
+                                  std::int32_t layoutGiven, std::int32_t redraw) noexcept {
+    const std::optional<ImageLayout> given =
+        layoutGiven != 0 ? std::optional<ImageLayout>(static_cast<ImageLayout>(layout)) : std::nullopt;
+    (*cell)->SetBackground(BytesArgument(image), given, redraw);
+}
+std::int32_t __stdcall IsRunningEntry(SkinCarousel** cell) noexcept {
+    return (*cell)->IsRunning();
+}
+void __stdcall ReleaseEntry(SkinCarousel** cell) noexcept {
+    (*cell)->Release();
+}
+
+// In the class's order; n = 1 is its first appended operation.
+// SetRotation (a real) and GetBackground (a byte array) carry no 32-bit values: they have none.
+std::array<MethodTableEntry<SkinCarousel>, 14> BuildSkinCarouselMethods() {
+    std::array<MethodTableEntry<SkinCarousel>, 14> table{};
+    table[1] = TableEntry<&CreateEntry>();
+    table[2] = TableEntry<&AddImageEntry>();
+    table[3] = TableEntry<&ClearImagesEntry>();
+    table[4] = TableEntry<&StartEntry>();
+    table[5] = TableEntry<&StartTimersEntry>();
+    table[6] = TableEntry<&StopEntry>();
+    table[7] = TableEntry<&StopTimersEntry>();
+    table[8] = TableEntry<&DrawFrameEntry>();
+    table[9] = TableEntry<&SetBackgroundEntry>();
+    table[12] = TableEntry<&IsRunningEntry>();
+    table[13] = TableEntry<&ReleaseEntry>();
+    return table;
+}
+
+}  // namespace
+
+MethodThunk SkinCarousel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    static const std::array<MethodTableEntry<SkinCarousel>, 14> table = BuildSkinCarouselMethods();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

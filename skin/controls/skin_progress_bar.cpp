@@ -14,6 +14,7 @@
 #include "gdip/gdip_string_format.h"
 #include "resources/embedded.h"
 #include "skin/controls/parent_thread.h"
+#include "skin/form/method_table.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
@@ -386,4 +387,54 @@ std::optional<LRESULT> SkinProgressBar::OnMessage(HWND, UINT message, WPARAM wPa
         break;
     }
     return std::nullopt;
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinProgressBar** cell, HWND parent, const ProgressBarOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+void __stdcall DrawGlowEntry(SkinProgressBar** cell, GdipGraphics* graphics) noexcept {
+    if (graphics != nullptr) (*cell)->DrawGlow(*graphics);
+}
+std::int32_t __stdcall ValueEntry(SkinProgressBar** cell, std::int32_t value, std::int32_t valueGiven) noexcept {
+    return (*cell)->Value(OptionalArgument(value, valueGiven));
+}
+std::int32_t __stdcall MaximumEntry(SkinProgressBar** cell) noexcept {
+    return (*cell)->Maximum();
+}
+std::int32_t __stdcall MinimumEntry(SkinProgressBar** cell) noexcept {
+    return (*cell)->Minimum();
+}
+std::int32_t __stdcall SetMaximumEntry(SkinProgressBar** cell, std::int32_t maximum) noexcept {
+    return (*cell)->SetMaximum(maximum);
+}
+void __stdcall SetChangeReceiverEntry(SkinProgressBar** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetChangeReceiver(subroutine);
+}
+void __stdcall ResetEntry(SkinProgressBar** cell) noexcept {
+    (*cell)->Reset();
+}
+
+// In the class's order; n = 1 is its first appended operation.
+std::array<MethodTableEntry<SkinProgressBar>, 9> BuildSkinProgressBarMethods() {
+    std::array<MethodTableEntry<SkinProgressBar>, 9> table{};
+    table[1] = TableEntry<&CreateEntry>();
+    table[2] = TableEntry<&DrawGlowEntry>();
+    table[3] = TableEntry<&ValueEntry>();
+    table[4] = TableEntry<&MaximumEntry>();
+    table[5] = TableEntry<&MinimumEntry>();
+    table[6] = TableEntry<&SetMaximumEntry>();
+    table[7] = TableEntry<&SetChangeReceiverEntry>();
+    table[8] = TableEntry<&ResetEntry>();
+    return table;
+}
+
+}  // namespace
+
+MethodThunk SkinProgressBar::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    static const std::array<MethodTableEntry<SkinProgressBar>, 9> table = BuildSkinProgressBarMethods();
+    return MakeTableThunk(table, this, n, argumentCount);
 }
