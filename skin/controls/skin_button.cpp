@@ -301,23 +301,12 @@ void __stdcall ReleaseEntry(SkinButton** cell) noexcept {
     (*cell)->Release();
 }
 
-// In the class's order; n = 1 is its first appended operation.
-std::array<MethodTableEntry<SkinButton>, 9> BuildSkinButtonMethods() {
-    std::array<MethodTableEntry<SkinButton>, 9> table{};
-    table[1] = TableEntry<&CreateColourButtonEntry>();
-    table[2] = TableEntry<&CreateIconButtonEntry>();
-    table[3] = TableEntry<&CreateImageButtonEntry>();
-    table[4] = TableEntry<&PaintVariantEntry>();
-    table[5] = TableEntry<&SetStateImagesEntry>();
-    table[6] = TableEntry<&SetColoursEntry>();
-    table[7] = TableEntry<&GetColourEntry>();
-    table[8] = TableEntry<&ReleaseEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinButton::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinButton>, 9> table = BuildSkinButtonMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinButton, &CreateColourButtonEntry, &CreateIconButtonEntry,
+                                            &CreateImageButtonEntry, &PaintVariantEntry, &SetStateImagesEntry,
+                                            &SetColoursEntry, &GetColourEntry, &ReleaseEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

@@ -363,27 +363,13 @@ void __stdcall ReleaseEntry(SkinCarousel** cell) noexcept {
     (*cell)->Release();
 }
 
-// In the class's order; n = 1 is its first appended operation.
-// SetRotation (a real) and GetBackground (a byte array) carry no 32-bit values: they have none.
-std::array<MethodTableEntry<SkinCarousel>, 14> BuildSkinCarouselMethods() {
-    std::array<MethodTableEntry<SkinCarousel>, 14> table{};
-    table[1] = TableEntry<&CreateEntry>();
-    table[2] = TableEntry<&AddImageEntry>();
-    table[3] = TableEntry<&ClearImagesEntry>();
-    table[4] = TableEntry<&StartEntry>();
-    table[5] = TableEntry<&StartTimersEntry>();
-    table[6] = TableEntry<&StopEntry>();
-    table[7] = TableEntry<&StopTimersEntry>();
-    table[8] = TableEntry<&DrawFrameEntry>();
-    table[9] = TableEntry<&SetBackgroundEntry>();
-    table[12] = TableEntry<&IsRunningEntry>();
-    table[13] = TableEntry<&ReleaseEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinCarousel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinCarousel>, 14> table = BuildSkinCarouselMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    // SetRotation (a real) and GetBackground (a byte array) carry no 32-bit values: they have none.
+    static const auto table = MethodTableOf<SkinCarousel, &CreateEntry, &AddImageEntry, &ClearImagesEntry, &StartEntry,
+                                            &StartTimersEntry, &StopEntry, &StopTimersEntry, &DrawFrameEntry,
+                                            &SetBackgroundEntry, nullptr, nullptr, &IsRunningEntry, &ReleaseEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

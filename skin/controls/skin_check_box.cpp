@@ -440,25 +440,12 @@ void __stdcall ReleaseEntry(SkinCheckBox** cell) noexcept {
     (*cell)->Release();
 }
 
-// In the class's order; n = 1 is its first appended operation.
-std::array<MethodTableEntry<SkinCheckBox>, 11> BuildSkinCheckBoxMethods() {
-    std::array<MethodTableEntry<SkinCheckBox>, 11> table{};
-    table[1] = TableEntry<&CreateEntry>();
-    table[2] = TableEntry<&CreateDrawnEntry>();
-    table[3] = TableEntry<&CreateStandardEntry>();
-    table[4] = TableEntry<&SetImagesEntry>();
-    table[5] = TableEntry<&CheckedEntry>();
-    table[6] = TableEntry<&FocusRectangleEntry>();
-    table[7] = TableEntry<&CreateSwitchEntry>();
-    table[8] = TableEntry<&PaintSwitchEntry>();
-    table[9] = TableEntry<&SwitchLayoutEntry>();
-    table[10] = TableEntry<&ReleaseEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinCheckBox::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinCheckBox>, 11> table = BuildSkinCheckBoxMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinCheckBox, &CreateEntry, &CreateDrawnEntry, &CreateStandardEntry,
+                                            &SetImagesEntry, &CheckedEntry, &FocusRectangleEntry, &CreateSwitchEntry,
+                                            &PaintSwitchEntry, &SwitchLayoutEntry, &ReleaseEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

@@ -189,19 +189,11 @@ void __stdcall ResetEntry(SkinLabel** cell) noexcept {
     (*cell)->Reset();
 }
 
-// In the class's order; n = 1 is its first appended operation.
-std::array<MethodTableEntry<SkinLabel>, 5> BuildSkinLabelMethods() {
-    std::array<MethodTableEntry<SkinLabel>, 5> table{};
-    table[1] = TableEntry<&CreateEntry>();
-    table[2] = TableEntry<&SetHorizontalAlignEntry>();
-    table[3] = TableEntry<&SetVerticalAlignEntry>();
-    table[4] = TableEntry<&ResetEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinLabel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinLabel>, 5> table = BuildSkinLabelMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinLabel, &CreateEntry, &SetHorizontalAlignEntry, &SetVerticalAlignEntry,
+                                            &ResetEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

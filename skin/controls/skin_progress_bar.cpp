@@ -418,23 +418,11 @@ void __stdcall ResetEntry(SkinProgressBar** cell) noexcept {
     (*cell)->Reset();
 }
 
-// In the class's order; n = 1 is its first appended operation.
-std::array<MethodTableEntry<SkinProgressBar>, 9> BuildSkinProgressBarMethods() {
-    std::array<MethodTableEntry<SkinProgressBar>, 9> table{};
-    table[1] = TableEntry<&CreateEntry>();
-    table[2] = TableEntry<&DrawGlowEntry>();
-    table[3] = TableEntry<&ValueEntry>();
-    table[4] = TableEntry<&MaximumEntry>();
-    table[5] = TableEntry<&MinimumEntry>();
-    table[6] = TableEntry<&SetMaximumEntry>();
-    table[7] = TableEntry<&SetChangeReceiverEntry>();
-    table[8] = TableEntry<&ResetEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinProgressBar::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinProgressBar>, 9> table = BuildSkinProgressBarMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinProgressBar, &CreateEntry, &DrawGlowEntry, &ValueEntry, &MaximumEntry,
+                                            &MinimumEntry, &SetMaximumEntry, &SetChangeReceiverEntry, &ResetEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

@@ -359,19 +359,11 @@ void __stdcall ResetEntry(SkinShape** cell) noexcept {
     (*cell)->Reset();
 }
 
-// In the class's order; n = 1 is its first appended operation.
-std::array<MethodTableEntry<SkinShape>, 5> BuildSkinShapeMethods() {
-    std::array<MethodTableEntry<SkinShape>, 5> table{};
-    table[1] = TableEntry<&CreateEntry>();
-    table[2] = TableEntry<&PaintShapeEntry>();
-    table[3] = TableEntry<&SetGradientEntry>();
-    table[4] = TableEntry<&ResetEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinShape::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinShape>, 5> table = BuildSkinShapeMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinShape, &CreateEntry, &PaintShapeEntry, &SetGradientEntry,
+                                            &ResetEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

@@ -477,31 +477,15 @@ std::int32_t __stdcall GetItemDataEntry(SkinToolbar** cell, std::int32_t index) 
     return (*cell)->GetItemData(index);
 }
 
-// In the class's order; n = 1 is its first appended operation.
-// ItemText answers a text, which no entry point can carry: it has none.
-std::array<MethodTableEntry<SkinToolbar>, 17> BuildSkinToolbarMethods() {
-    std::array<MethodTableEntry<SkinToolbar>, 17> table{};
-    table[1] = TableEntry<&CreateEntry>();
-    table[2] = TableEntry<&InsertItemEntry>();
-    table[3] = TableEntry<&SetItemDisabledEntry>();
-    table[4] = TableEntry<&SetItemImagesEntry>();
-    table[5] = TableEntry<&DeleteItemEntry>();
-    table[6] = TableEntry<&LayoutItemsEntry>();
-    table[7] = TableEntry<&DrawItemEntry>();
-    table[8] = TableEntry<&HitTestEntry>();
-    table[9] = TableEntry<&ClearEntry>();
-    table[10] = TableEntry<&SetItemCallbackEntry>();
-    table[11] = TableEntry<&SetCheckedEntry>();
-    table[12] = TableEntry<&IsCheckedEntry>();
-    table[13] = TableEntry<&ClearCheckedEntry>();
-    table[15] = TableEntry<&SetItemDataEntry>();
-    table[16] = TableEntry<&GetItemDataEntry>();
-    return table;
-}
-
 }  // namespace
 
 MethodThunk SkinToolbar::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
-    static const std::array<MethodTableEntry<SkinToolbar>, 17> table = BuildSkinToolbarMethods();
+    // In the class's order; n = 1 is its first appended operation.
+    // ItemText answers a text, which no entry point can carry: it has none.
+    static const auto table = MethodTableOf<SkinToolbar, &CreateEntry, &InsertItemEntry, &SetItemDisabledEntry,
+                                            &SetItemImagesEntry, &DeleteItemEntry, &LayoutItemsEntry, &DrawItemEntry,
+                                            &HitTestEntry, &ClearEntry, &SetItemCallbackEntry, &SetCheckedEntry,
+                                            &IsCheckedEntry, &ClearCheckedEntry, nullptr, &SetItemDataEntry,
+                                            &GetItemDataEntry>();
     return MakeTableThunk(table, this, n, argumentCount);
 }

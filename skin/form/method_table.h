@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "platform/values.h"
 #include "skin/form/method_thunk.h"
@@ -42,6 +43,23 @@ template <auto Entry>
 constexpr MethodTableEntry<typename MethodEntryTraits<decltype(Entry)>::ObjectType> TableEntry() {
     using Traits = MethodEntryTraits<decltype(Entry)>;
     return {Traits::kArguments, [](typename Traits::ObjectType* object) { return MakeMethodThunk(object, Entry); }};
+}
+
+// A table of the entries in the class's order, n = 1 first; nullptr for an operation without one.
+template <class Object, auto Entry>
+constexpr MethodTableEntry<Object> TableEntryOrNone() {
+    if constexpr (std::is_null_pointer_v<decltype(Entry)>) {
+        return {};
+    } else {
+        static_assert(std::is_same_v<typename MethodEntryTraits<decltype(Entry)>::ObjectType, Object>,
+                      "every entry of a class's table is bound to that class");
+        return TableEntry<Entry>();
+    }
+}
+
+template <class Object, auto... Entries>
+std::array<MethodTableEntry<Object>, sizeof...(Entries) + 1> MethodTableOf() {
+    return {MethodTableEntry<Object>{}, TableEntryOrNone<Object, Entries>()...};
 }
 
 // The entry point of operation n for the object, or 0 (see above). Slot 0 of the table is unused.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "skin/controls/skin_control.h"
 #include "skin/form/form_support.h"
 #include "skin/form/method_table.h"
@@ -126,7 +124,7 @@ struct Counter : TestControl {
         return (*cell)->hits;
     }
     MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t count) override {
-        static const std::array<MethodTableEntry<Counter>, 2> table = {{{}, TableEntry<&Hit>()}};
+        static const auto table = MethodTableOf<Counter, &Hit>();
         return MakeTableThunk(table, this, n, count);
     }
 };
