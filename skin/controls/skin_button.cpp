@@ -272,7 +272,8 @@ std::int32_t __stdcall CreateColourButtonEntry(SkinButton** cell, HWND parent,
                                                const ColourButtonOptions* options) noexcept {
     return (*cell)->CreateColourButton(parent, OptionsArgument(options));
 }
-std::int32_t __stdcall CreateIconButtonEntry(SkinButton** cell, HWND parent, const IconButtonOptions* options) noexcept {
+std::int32_t __stdcall CreateIconButtonEntry(SkinButton** cell, HWND parent,
+                                             const IconButtonOptions* options) noexcept {
     return (*cell)->CreateIconButton(parent, OptionsArgument(options));
 }
 std::int32_t __stdcall CreateImageButtonEntry(SkinButton** cell, HWND parent, const Bytes* normalImage,

@@ -207,6 +207,11 @@ void SkinControl::OnDestroy() {
     const std::int32_t container = GetContainerId();
 
     ReleaseCursor();
+    // Nothing of the form may still lead to this control. Its Destroyed event has been raised, so
+    // it gives up the focus without hearing of it (hiding it below would tell it).
+    if (CallFormProc(host, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id) {
+        CallFormProc(host, ToMessage(FormMessage::WriteFocusedId), 0, 0);
+    }
     // A control on the form leaves the form's picture first.
     if (container < 1) Visible(0, 1);
     if (container > 0) ForwardToControl(container, host, ToMessage(ControlMessage::ChildRemoved), static_cast<WPARAM>(id), 0);
@@ -226,10 +231,6 @@ void SkinControl::OnDestroy() {
     if (container > 0 && form != nullptr && container <= form->controls.Size() &&
         form->controls(container)->type == ToInt(ControlType::Container)) {
         ForwardToControl(container, host, ToMessage(ControlMessage::ChildDestroyed), static_cast<WPARAM>(id), 0);
-    }
-    // Nothing of the form may still lead to this control.
-    if (CallFormProc(host, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id) {
-        CallFormProc(host, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     }
     if (slot != nullptr) {
         if (form->mouseHolder == id) form->mouseHolder = 0;

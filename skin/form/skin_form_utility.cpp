@@ -13,6 +13,10 @@
 
 namespace {
 
+// Optional arguments and byte arrays as an entry point receives them (method_table.h).
+constexpr auto Opt = &OptionalArgument;
+constexpr auto BytesOf = &BytesArgument;
+
 // The functions the entry points call: the form's cell first, then the callback's arguments, in
 // the order of the form's operations.
 std::int32_t __stdcall OnTitleButtonEntry(SkinForm** cell, std::int32_t controlId, std::int32_t item) noexcept {
@@ -32,7 +36,7 @@ void __stdcall OnCreateEntry(SkinForm** cell, HWND window) noexcept {
 }
 void __stdcall RedrawEntry(SkinForm** cell, std::int32_t present, std::int32_t presentGiven,
                            std::int32_t controls, std::int32_t controlsGiven) noexcept {
-    (*cell)->Redraw(OptionalArgument(present, presentGiven), OptionalArgument(controls, controlsGiven));
+    (*cell)->Redraw(Opt(present, presentGiven), Opt(controls, controlsGiven));
 }
 std::int32_t __stdcall MeasureTitleEntry(SkinForm** cell) noexcept {
     return (*cell)->MeasureTitle();
@@ -61,9 +65,9 @@ void __stdcall SetBackgroundImageEntry(SkinForm** cell, std::int32_t colour, std
                                        std::int32_t alpha, std::int32_t alphaGiven, const Bytes* image,
                                        std::int32_t imageGiven, std::int32_t layout, std::int32_t layoutGiven,
                                        std::int32_t crossFade, std::int32_t period, std::int32_t periodGiven) noexcept {
-    (*cell)->SetBackgroundImage(OptionalArgument(colour, colourGiven), OptionalArgument(alpha, alphaGiven),
+    (*cell)->SetBackgroundImage(Opt(colour, colourGiven), Opt(alpha, alphaGiven),
                                 OptionalBytesArgument(image, imageGiven),
-                                OptionalArgument(layout, layoutGiven), crossFade, OptionalArgument(period, periodGiven));
+                                Opt(layout, layoutGiven), crossFade, Opt(period, periodGiven));
 }
 void __stdcall StartCrossFadeEntry(SkinForm** cell, std::int32_t period) noexcept {
     (*cell)->StartCrossFade(period);
@@ -75,27 +79,27 @@ std::int32_t __stdcall AddBackgroundLayerEntry(SkinForm** cell, const Bytes* ima
                                                std::int32_t width, std::int32_t widthGiven, std::int32_t height,
                                                std::int32_t heightGiven, std::int32_t alpha, std::int32_t alphaGiven,
                                                std::int32_t redraw) noexcept {
-    return (*cell)->AddBackgroundLayer(BytesArgument(image), x, y, OptionalArgument(width, widthGiven), OptionalArgument(height, heightGiven),
-                                       OptionalArgument(alpha, alphaGiven), redraw);
+    return (*cell)->AddBackgroundLayer(BytesOf(image), x, y, Opt(width, widthGiven), Opt(height, heightGiven),
+                                       Opt(alpha, alphaGiven), redraw);
 }
 std::int32_t __stdcall AddBackgroundLayerImageEntry(SkinForm** cell, HDC surface, std::int32_t surfaceWidth,
                                                     std::int32_t surfaceHeight, std::int32_t x, std::int32_t y,
                                                     std::int32_t width, std::int32_t widthGiven, std::int32_t height,
                                                     std::int32_t heightGiven, std::int32_t alpha,
                                                     std::int32_t alphaGiven, std::int32_t redraw) noexcept {
-    return (*cell)->AddBackgroundLayerImage(surface, surfaceWidth, surfaceHeight, x, y, OptionalArgument(width, widthGiven),
-                                            OptionalArgument(height, heightGiven), OptionalArgument(alpha, alphaGiven), redraw);
+    return (*cell)->AddBackgroundLayerImage(surface, surfaceWidth, surfaceHeight, x, y, Opt(width, widthGiven),
+                                            Opt(height, heightGiven), Opt(alpha, alphaGiven), redraw);
 }
 std::int32_t __stdcall SetBackgroundLayerEntry(SkinForm** cell, std::int32_t index, std::int32_t indexGiven,
                                                std::int32_t x, std::int32_t xGiven, std::int32_t y, std::int32_t yGiven,
                                                std::int32_t width, std::int32_t widthGiven, std::int32_t height,
                                                std::int32_t heightGiven, std::int32_t redraw,
                                                std::int32_t redrawGiven) noexcept {
-    return (*cell)->SetBackgroundLayer(OptionalArgument(index, indexGiven), OptionalArgument(x, xGiven), OptionalArgument(y, yGiven), OptionalArgument(width, widthGiven),
-                                       OptionalArgument(height, heightGiven), OptionalArgument(redraw, redrawGiven));
+    return (*cell)->SetBackgroundLayer(Opt(index, indexGiven), Opt(x, xGiven), Opt(y, yGiven), Opt(width, widthGiven),
+                                       Opt(height, heightGiven), Opt(redraw, redrawGiven));
 }
 void __stdcall SetBackgroundPictureEntry(SkinForm** cell, const Bytes* image) noexcept {
-    (*cell)->SetBackgroundPicture(BytesArgument(image));
+    (*cell)->SetBackgroundPicture(BytesOf(image));
 }
 HWND __stdcall AttachWindowEntry(SkinForm** cell, HWND window, const FormAttachOptions* options) noexcept {
     return options != nullptr ? (*cell)->AttachWindow(window, *options) : (*cell)->AttachWindow(window);
@@ -165,7 +169,7 @@ void __stdcall FocusNextControlEntry(SkinForm** cell) noexcept {
     (*cell)->FocusNextControl();
 }
 void __stdcall PlayShowAnimationEntry(SkinForm** cell, std::int32_t style, std::int32_t styleGiven) noexcept {
-    (*cell)->PlayShowAnimation(OptionalArgument(style, styleGiven));
+    (*cell)->PlayShowAnimation(Opt(style, styleGiven));
 }
 void __stdcall PaintEntry(SkinForm** cell, HWND window, HDC) noexcept {
     (*cell)->Paint(window);
@@ -208,22 +212,23 @@ void __stdcall SetCloseQueryEntry(SkinForm** cell, CodeAddress subroutine) noexc
 std::int32_t __stdcall MoveResizeEntry(SkinForm** cell, std::int32_t x, std::int32_t xGiven, std::int32_t y,
                                        std::int32_t yGiven, std::int32_t width, std::int32_t widthGiven,
                                        std::int32_t height, std::int32_t heightGiven) noexcept {
-    return (*cell)->MoveResize(OptionalArgument(x, xGiven), OptionalArgument(y, yGiven), OptionalArgument(width, widthGiven), OptionalArgument(height, heightGiven));
+    return (*cell)->MoveResize(Opt(x, xGiven), Opt(y, yGiven), Opt(width, widthGiven), Opt(height, heightGiven));
 }
 void __stdcall SetTitleFontEntry(SkinForm** cell, const Text* face, std::int32_t faceGiven, std::int32_t colour,
                                  std::int32_t colourGiven, std::int32_t size, std::int32_t sizeGiven,
                                  std::int32_t style, std::int32_t styleGiven, std::int32_t shadow,
                                  std::int32_t shadowGiven, std::int32_t shadowColour, std::int32_t shadowColourGiven,
                                  std::int32_t redraw, std::int32_t redrawGiven) noexcept {
-    (*cell)->SetTitleFont(OptionalTextArgument(face, faceGiven), OptionalArgument(colour, colourGiven), OptionalArgument(size, sizeGiven), OptionalArgument(style, styleGiven),
-                          OptionalArgument(shadow, shadowGiven), OptionalArgument(shadowColour, shadowColourGiven), OptionalArgument(redraw, redrawGiven));
+    (*cell)->SetTitleFont(OptionalTextArgument(face, faceGiven), Opt(colour, colourGiven), Opt(size, sizeGiven),
+                          Opt(style, styleGiven), Opt(shadow, shadowGiven), Opt(shadowColour, shadowColourGiven),
+                          Opt(redraw, redrawGiven));
 }
 void __stdcall SetBackgroundLayoutEntry(SkinForm** cell, std::int32_t layout, std::int32_t layoutGiven,
                                         std::int32_t present, std::int32_t presentGiven) noexcept {
-    (*cell)->SetBackgroundLayout(OptionalArgument(layout, layoutGiven), OptionalArgument(present, presentGiven));
+    (*cell)->SetBackgroundLayout(Opt(layout, layoutGiven), Opt(present, presentGiven));
 }
 void __stdcall SetLayeredEntry(SkinForm** cell, std::int32_t on, std::int32_t onGiven) noexcept {
-    (*cell)->SetLayered(OptionalArgument(on, onGiven));
+    (*cell)->SetLayered(Opt(on, onGiven));
 }
 void __stdcall CloseIfOpenEntry(SkinForm** cell) noexcept {
     (*cell)->CloseIfOpen();
@@ -278,10 +283,10 @@ std::int32_t __stdcall SetCursorKindEntry(SkinForm** cell, std::int32_t kind, st
                                           const char* path, std::int32_t pathGiven) noexcept {
     std::optional<Text> pathArgument;
     if (pathGiven != 0) pathArgument = path != nullptr ? Text(path) : Text{};
-    return (*cell)->SetCursorKind(OptionalArgument(kind, kindGiven), pathArgument);
+    return (*cell)->SetCursorKind(Opt(kind, kindGiven), pathArgument);
 }
 std::int32_t __stdcall SetTopmostEntry(SkinForm** cell, std::int32_t on, std::int32_t onGiven) noexcept {
-    return (*cell)->SetTopmost(OptionalArgument(on, onGiven));
+    return (*cell)->SetTopmost(Opt(on, onGiven));
 }
 MethodThunk __stdcall GetMethodCallbackEntry(SkinForm** cell, std::int32_t n, std::int32_t count) noexcept {
     return (*cell)->GetMethodCallback(n, count);
@@ -293,7 +298,7 @@ void __stdcall ForwardDefaultEntry(SkinForm** cell, HWND window, UINT message, W
 void __stdcall SetSizeLimitsEntry(SkinForm** cell, std::int32_t minWidth, std::int32_t minHeight,
                                   std::int32_t maxWidth, std::int32_t maxWidthGiven, std::int32_t maxHeight,
                                   std::int32_t maxHeightGiven) noexcept {
-    (*cell)->SetSizeLimits(minWidth, minHeight, OptionalArgument(maxWidth, maxWidthGiven), OptionalArgument(maxHeight, maxHeightGiven));
+    (*cell)->SetSizeLimits(minWidth, minHeight, Opt(maxWidth, maxWidthGiven), Opt(maxHeight, maxHeightGiven));
 }
 SkinForm* __stdcall FromWindowEntry(SkinForm** cell, HWND window) noexcept {
     return SkinForm::FromWindow(*cell, window);
@@ -314,6 +319,11 @@ std::int32_t __stdcall MouseYEntry(SkinForm** cell) noexcept {
     return (*cell)->MouseY();
 }
 
+template <auto Entry>
+constexpr MethodTableEntry<SkinForm> EntryOf() {
+    return TableEntry<Entry>();
+}
+
 // The form's operations after the element's, numbered from 1 in their class order. An operation
 // that the form does not have yet, or whose arguments or result are no 32-bit values, has no
 // entry point (0).
@@ -321,89 +331,89 @@ constexpr int kFormMethodCount = 86;
 
 std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1> BuildMethodTable() {
     std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1> table{};
-    table[1] = TableEntry<&OnTitleButtonEntry>();
-    table[2] = TableEntry<&OnShowWindowEntry>();
-    table[3] = TableEntry<&CreateEntry>();
-    table[4] = TableEntry<&RunModalEntry>();
-    table[5] = TableEntry<&OnCreateEntry>();
-    table[6] = TableEntry<&AttachWindowEntry>();
-    table[7] = TableEntry<&AttachEmbeddedWindowEntry>();
-    table[8] = TableEntry<&ControlAtPointEntry>();
-    table[9] = TableEntry<&RedrawEntry>();
-    table[10] = TableEntry<&PaintFrameEntry>();
-    table[11] = TableEntry<&MeasureTitleEntry>();
-    table[12] = TableEntry<&DrawTitleEntry>();
-    table[13] = TableEntry<&DrawIconEntry>();
-    table[14] = TableEntry<&PaintFromSurfaceEntry>();
-    table[15] = TableEntry<&PlayShowAnimationEntry>();
-    table[16] = TableEntry<&PresentEntry>();
-    table[17] = TableEntry<&HitTestBorderEntry>();
-    table[18] = TableEntry<&BeginDragOrResizeEntry>();
-    table[19] = TableEntry<&UpdateSizingCursorEntry>();
-    table[20] = TableEntry<&OnNcDestroyEntry>();
-    table[21] = TableEntry<&UpdateHoveredControlEntry>();
-    table[22] = TableEntry<&OnMouseWheelEntry>();
-    table[23] = TableEntry<&OnLeftButtonDownEntry>();
-    table[24] = TableEntry<&OnLeftButtonUpEntry>();
-    table[25] = TableEntry<&GetControlEventSubroutineEntry>();
-    table[26] = TableEntry<&OnLeftDoubleClickEntry>();
-    table[27] = TableEntry<&OnRightButtonDownEntry>();
-    table[28] = TableEntry<&OnRightButtonUpEntry>();
-    table[29] = TableEntry<&OnRightDoubleClickEntry>();
-    table[30] = TableEntry<&OnSizeEntry>();
-    table[31] = TableEntry<&OnMoveEntry>();
-    table[32] = TableEntry<&SetSizeChangingEntry>();
-    table[33] = TableEntry<&SetPositionChangingEntry>();
-    table[34] = TableEntry<&SetTitleButtonHandlersEntry>();
-    table[35] = TableEntry<&SetResizedEntry>();
-    table[36] = TableEntry<&SetMovedEntry>();
-    table[37] = TableEntry<&SetCloseQueryEntry>();
-    table[38] = TableEntry<&MoveResizeEntry>();
-    table[39] = TableEntry<&SetTitleFontEntry>();
-    table[40] = TableEntry<&SetBackgroundLayoutEntry>();
-    table[41] = TableEntry<&SetLayeredEntry>();
-    table[42] = TableEntry<&CloseIfOpenEntry>();
-    table[43] = TableEntry<&OnMouseHoverEntry>();
-    table[44] = TableEntry<&OnMouseLeaveEntry>();
-    table[45] = TableEntry<&OnCloseEntry>();
-    table[46] = TableEntry<&CloseEntry>();
-    table[47] = TableEntry<&MaximizeEntry>();
-    table[48] = TableEntry<&MinimizeEntry>();
-    table[49] = TableEntry<&RestoreEntry>();
-    table[50] = TableEntry<&IsMaximizedEntry>();
-    table[51] = TableEntry<&IsMinimizedEntry>();
-    table[52] = TableEntry<&ExcludeControlsEntry>();
-    table[53] = TableEntry<&IntersectControlsEntry>();
-    table[54] = TableEntry<&GetBackgroundDCEntry>();
-    table[55] = TableEntry<&SetBackgroundImageEntry>();
-    table[56] = TableEntry<&FocusControlEntry>();
-    table[57] = TableEntry<&GetFocusedIdEntry>();
-    table[58] = TableEntry<&IsFocusedEntry>();
-    table[59] = TableEntry<&FocusNextControlEntry>();
-    table[60] = TableEntry<&StartCrossFadeEntry>();
-    table[61] = TableEntry<&StepCrossFadeEntry>();
-    table[62] = TableEntry<&ComposeAndPaintEntry>();
-    table[63] = TableEntry<&PaintEntry>();
-    table[64] = TableEntry<&FirstFreeDockedRecordEntry>();
-    table[65] = TableEntry<&IsTransparentAtEntry>();
-    table[66] = TableEntry<&AddBackgroundLayerEntry>();
-    table[67] = TableEntry<&AddBackgroundLayerImageEntry>();
-    table[68] = TableEntry<&SetBackgroundLayerEntry>();
-    table[69] = TableEntry<&ApplyRoundRegionEntry>();
-    table[70] = TableEntry<&IsWindowVisibleEntry>();
-    table[72] = TableEntry<&SetCursorKindEntry>();
-    table[73] = TableEntry<&SetTopmostEntry>();
-    table[74] = TableEntry<&CreateTitleButtonsEntry>();
-    table[75] = TableEntry<&GetMethodCallbackEntry>();
-    table[76] = TableEntry<&ForwardDefaultEntry>();
-    table[77] = TableEntry<&SetSizeLimitsEntry>();
-    table[79] = TableEntry<&FromWindowEntry>();
-    table[80] = TableEntry<&AssignEntry>();
-    table[81] = TableEntry<&CountOpenModalFormsEntry>();
-    table[82] = TableEntry<&GetPixelAtEntry>();
-    table[83] = TableEntry<&MouseXEntry>();
-    table[84] = TableEntry<&MouseYEntry>();
-    table[85] = TableEntry<&SetBackgroundPictureEntry>();
+    table[1] = EntryOf<&OnTitleButtonEntry>();
+    table[2] = EntryOf<&OnShowWindowEntry>();
+    table[3] = EntryOf<&CreateEntry>();
+    table[4] = EntryOf<&RunModalEntry>();
+    table[5] = EntryOf<&OnCreateEntry>();
+    table[6] = EntryOf<&AttachWindowEntry>();
+    table[7] = EntryOf<&AttachEmbeddedWindowEntry>();
+    table[8] = EntryOf<&ControlAtPointEntry>();
+    table[9] = EntryOf<&RedrawEntry>();
+    table[10] = EntryOf<&PaintFrameEntry>();
+    table[11] = EntryOf<&MeasureTitleEntry>();
+    table[12] = EntryOf<&DrawTitleEntry>();
+    table[13] = EntryOf<&DrawIconEntry>();
+    table[14] = EntryOf<&PaintFromSurfaceEntry>();
+    table[15] = EntryOf<&PlayShowAnimationEntry>();
+    table[16] = EntryOf<&PresentEntry>();
+    table[17] = EntryOf<&HitTestBorderEntry>();
+    table[18] = EntryOf<&BeginDragOrResizeEntry>();
+    table[19] = EntryOf<&UpdateSizingCursorEntry>();
+    table[20] = EntryOf<&OnNcDestroyEntry>();
+    table[21] = EntryOf<&UpdateHoveredControlEntry>();
+    table[22] = EntryOf<&OnMouseWheelEntry>();
+    table[23] = EntryOf<&OnLeftButtonDownEntry>();
+    table[24] = EntryOf<&OnLeftButtonUpEntry>();
+    table[25] = EntryOf<&GetControlEventSubroutineEntry>();
+    table[26] = EntryOf<&OnLeftDoubleClickEntry>();
+    table[27] = EntryOf<&OnRightButtonDownEntry>();
+    table[28] = EntryOf<&OnRightButtonUpEntry>();
+    table[29] = EntryOf<&OnRightDoubleClickEntry>();
+    table[30] = EntryOf<&OnSizeEntry>();
+    table[31] = EntryOf<&OnMoveEntry>();
+    table[32] = EntryOf<&SetSizeChangingEntry>();
+    table[33] = EntryOf<&SetPositionChangingEntry>();
+    table[34] = EntryOf<&SetTitleButtonHandlersEntry>();
+    table[35] = EntryOf<&SetResizedEntry>();
+    table[36] = EntryOf<&SetMovedEntry>();
+    table[37] = EntryOf<&SetCloseQueryEntry>();
+    table[38] = EntryOf<&MoveResizeEntry>();
+    table[39] = EntryOf<&SetTitleFontEntry>();
+    table[40] = EntryOf<&SetBackgroundLayoutEntry>();
+    table[41] = EntryOf<&SetLayeredEntry>();
+    table[42] = EntryOf<&CloseIfOpenEntry>();
+    table[43] = EntryOf<&OnMouseHoverEntry>();
+    table[44] = EntryOf<&OnMouseLeaveEntry>();
+    table[45] = EntryOf<&OnCloseEntry>();
+    table[46] = EntryOf<&CloseEntry>();
+    table[47] = EntryOf<&MaximizeEntry>();
+    table[48] = EntryOf<&MinimizeEntry>();
+    table[49] = EntryOf<&RestoreEntry>();
+    table[50] = EntryOf<&IsMaximizedEntry>();
+    table[51] = EntryOf<&IsMinimizedEntry>();
+    table[52] = EntryOf<&ExcludeControlsEntry>();
+    table[53] = EntryOf<&IntersectControlsEntry>();
+    table[54] = EntryOf<&GetBackgroundDCEntry>();
+    table[55] = EntryOf<&SetBackgroundImageEntry>();
+    table[56] = EntryOf<&FocusControlEntry>();
+    table[57] = EntryOf<&GetFocusedIdEntry>();
+    table[58] = EntryOf<&IsFocusedEntry>();
+    table[59] = EntryOf<&FocusNextControlEntry>();
+    table[60] = EntryOf<&StartCrossFadeEntry>();
+    table[61] = EntryOf<&StepCrossFadeEntry>();
+    table[62] = EntryOf<&ComposeAndPaintEntry>();
+    table[63] = EntryOf<&PaintEntry>();
+    table[64] = EntryOf<&FirstFreeDockedRecordEntry>();
+    table[65] = EntryOf<&IsTransparentAtEntry>();
+    table[66] = EntryOf<&AddBackgroundLayerEntry>();
+    table[67] = EntryOf<&AddBackgroundLayerImageEntry>();
+    table[68] = EntryOf<&SetBackgroundLayerEntry>();
+    table[69] = EntryOf<&ApplyRoundRegionEntry>();
+    table[70] = EntryOf<&IsWindowVisibleEntry>();
+    table[72] = EntryOf<&SetCursorKindEntry>();
+    table[73] = EntryOf<&SetTopmostEntry>();
+    table[74] = EntryOf<&CreateTitleButtonsEntry>();
+    table[75] = EntryOf<&GetMethodCallbackEntry>();
+    table[76] = EntryOf<&ForwardDefaultEntry>();
+    table[77] = EntryOf<&SetSizeLimitsEntry>();
+    table[79] = EntryOf<&FromWindowEntry>();
+    table[80] = EntryOf<&AssignEntry>();
+    table[81] = EntryOf<&CountOpenModalFormsEntry>();
+    table[82] = EntryOf<&GetPixelAtEntry>();
+    table[83] = EntryOf<&MouseXEntry>();
+    table[84] = EntryOf<&MouseYEntry>();
+    table[85] = EntryOf<&SetBackgroundPictureEntry>();
     return table;
 }
 

@@ -252,7 +252,8 @@ TEST_F(ControlMessages, AFocusedControlThatIsDisabledOrHiddenGivesTheKeyProcedur
         {"disabled", [](TestControl& c) { c.Disabled(1); }},
         {"hidden", [](TestControl& c) { c.Visible(0); }},
     };
-    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, f.window, nullptr, nullptr, nullptr);
+    HWND edit =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, f.window, nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
     SetForegroundWindow(f.window);
     const std::intptr_t saved = ReadWindowProperty(f.window, kFormProcProperty);
