@@ -333,8 +333,8 @@ void SkinForm::OnMouseMoveMessage(HWND window, LPARAM lParam) {
 LRESULT SkinForm::OnLeftButtonDownMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     state_.hoveredId = ControlAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (OnLeftButtonDown(window, WM_LBUTTONDOWN, wParam, lParam) == 0) return 0;
-    // The release comes back to the form even off the window, so a pressed control is always
-    // told; the capture goes on release, cancel mode or when another window takes it. A handler
+    // The release comes back to the form even off the window, so the form always hears the end of
+    // a press; the capture goes on release, cancel mode or when another window takes it. A handler
     // that ran a modal loop may have seen the release already: the capture is taken only while
     // the thread still sees the button down, or nothing would ever let it go.
     if (!state_.pressCapture && window_ == window && IsWindow(window) && GetKeyState(VK_LBUTTON) < 0) {
