@@ -8,6 +8,7 @@
 #include "gdip/gdip_modes.h"
 #include "skin/controls/parent_thread.h"
 #include "skin/controls/skin_face_painter.h"
+#include "skin/form/method_table.h"
 #include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
 #include "skin/render/surface.h"
@@ -261,4 +262,52 @@ std::optional<LRESULT> SkinButton::OnMessage(HWND window, UINT message, WPARAM w
         break;
     }
     return std::nullopt;
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateColourButtonEntry(SkinButton** cell, HWND parent,
+                                               const ColourButtonOptions* options) noexcept {
+    return (*cell)->CreateColourButton(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall CreateIconButtonEntry(SkinButton** cell, HWND parent,
+                                             const IconButtonOptions* options) noexcept {
+    return (*cell)->CreateIconButton(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall CreateImageButtonEntry(SkinButton** cell, HWND parent, const Bytes* normalImage,
+                                              const ImageButtonOptions* options) noexcept {
+    return (*cell)->CreateImageButton(parent, BytesArgument(normalImage), OptionsArgument(options));
+}
+HDC __stdcall PaintVariantEntry(SkinButton** cell, std::int32_t hovered) noexcept {
+    return (*cell)->PaintVariant(hovered);
+}
+std::int32_t __stdcall SetStateImagesEntry(SkinButton** cell, const Bytes* normal, std::int32_t normalGiven,
+                                           const Bytes* hover, std::int32_t hoverGiven, const Bytes* pressed,
+                                           std::int32_t pressedGiven, const Bytes* disabled,
+                                           std::int32_t disabledGiven) noexcept {
+    return (*cell)->SetStateImages(OptionalBytesArgument(normal, normalGiven), OptionalBytesArgument(hover, hoverGiven),
+                                   OptionalBytesArgument(pressed, pressedGiven),
+                                   OptionalBytesArgument(disabled, disabledGiven));
+}
+void __stdcall SetColoursEntry(SkinButton** cell, std::int32_t faceColour, std::int32_t accentColour,
+                               std::int32_t accentGiven) noexcept {
+    (*cell)->SetColours(faceColour, OptionalArgument(accentColour, accentGiven));
+}
+std::int32_t __stdcall GetColourEntry(SkinButton** cell) noexcept {
+    return (*cell)->GetColour();
+}
+void __stdcall ReleaseEntry(SkinButton** cell) noexcept {
+    (*cell)->Release();
+}
+
+}  // namespace
+
+MethodThunk SkinButton::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinButton, &CreateColourButtonEntry, &CreateIconButtonEntry,
+                                            &CreateImageButtonEntry, &PaintVariantEntry, &SetStateImagesEntry,
+                                            &SetColoursEntry, &GetColourEntry, &ReleaseEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

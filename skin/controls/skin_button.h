@@ -97,6 +97,8 @@ public:
 protected:
     void OnRedraw(RedrawMode mode, std::int32_t second, std::int32_t third) override;
     std::optional<LRESULT> OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The entry point of the class's operation n, numbered in the class's order after the base's.
+    MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) override;
 
 private:
     // The face of the current settings; hovered and pressed as given.

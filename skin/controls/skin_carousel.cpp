@@ -9,6 +9,7 @@
 #include "skin/controls/draw_image_in_rect.h"
 #include "skin/controls/parent_thread.h"
 #include "skin/form/form_registry.h"
+#include "skin/form/method_table.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
 
@@ -85,6 +86,9 @@ int SkinCarousel::Create(HWND parent, const CarouselOptions& o) {
 int SkinCarousel::AddImage(ByteView image) {
     return OnWindowThread(0, [&] {
         slides_.emplace_back(image.begin(), image.end());
+        // A show started without slides runs no timer: its first slide starts it, unless the show
+        // is paused while hidden (showing it again starts it then).
+        if (running_ != 0 && slideTimer_ == 0 && ApplyVisible(std::nullopt) != 0) StartTimers();
         return static_cast<int>(slides_.size());
     });
 }
@@ -117,9 +121,12 @@ UINT_PTR SkinCarousel::StartTimers() {
         basePicture_ = CopyOfSurface();
         StopTimerId(slideTimer_);
         StopTimerId(fadeTimer_);
-        // Nothing to change between with one slide; nothing to show without any.
-        if (count >= 2) slideTimer_ = StartTimer(std::max(interval_, kMinimumInterval));
-        if (count >= 1) fadeTimer_ = StartTimer(kFadePeriod);
+        // Nothing to show without a slide. A single slide fades in again at every slide tick, so
+        // it comes back after any repaint that showed the background alone.
+        if (count >= 1) {
+            slideTimer_ = StartTimer(std::max(interval_, kMinimumInterval));
+            fadeTimer_ = StartTimer(kFadePeriod);
+        }
         return fadeTimer_;
     });
 }
@@ -312,4 +319,57 @@ void SkinCarousel::Paint(RedrawMode mode) {
     // The show lays its slides over this picture from now on.
     if (running_ != 0) basePicture_ = CopyOfSurface();
     if (mode != RedrawMode::Normal) Present();
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinCarousel** cell, HWND parent, const CarouselOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall AddImageEntry(SkinCarousel** cell, const Bytes* image) noexcept {
+    return (*cell)->AddImage(BytesArgument(image));
+}
+void __stdcall ClearImagesEntry(SkinCarousel** cell) noexcept {
+    (*cell)->ClearImages();
+}
+UINT_PTR __stdcall StartEntry(SkinCarousel** cell, std::int32_t interval, std::int32_t intervalGiven,
+                              std::int32_t stretch) noexcept {
+    return (*cell)->Start(OptionalArgument(interval, intervalGiven), stretch);
+}
+UINT_PTR __stdcall StartTimersEntry(SkinCarousel** cell) noexcept {
+    return (*cell)->StartTimers();
+}
+void __stdcall StopEntry(SkinCarousel** cell) noexcept {
+    (*cell)->Stop();
+}
+void __stdcall StopTimersEntry(SkinCarousel** cell, std::int32_t clearRunning) noexcept {
+    (*cell)->StopTimers(clearRunning);
+}
+void __stdcall DrawFrameEntry(SkinCarousel** cell) noexcept {
+    (*cell)->DrawFrame();
+}
+void __stdcall SetBackgroundEntry(SkinCarousel** cell, const Bytes* image, std::int32_t layout,
+                                  std::int32_t layoutGiven, std::int32_t redraw) noexcept {
+    const std::optional<ImageLayout> given =
+        layoutGiven != 0 ? std::optional<ImageLayout>(static_cast<ImageLayout>(layout)) : std::nullopt;
+    (*cell)->SetBackground(BytesArgument(image), given, redraw);
+}
+std::int32_t __stdcall IsRunningEntry(SkinCarousel** cell) noexcept {
+    return (*cell)->IsRunning();
+}
+void __stdcall ReleaseEntry(SkinCarousel** cell) noexcept {
+    (*cell)->Release();
+}
+
+}  // namespace
+
+MethodThunk SkinCarousel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    // SetRotation (a real) and GetBackground (a byte array) carry no 32-bit values: they have none.
+    static const auto table = MethodTableOf<SkinCarousel, &CreateEntry, &AddImageEntry, &ClearImagesEntry, &StartEntry,
+                                            &StartTimersEntry, &StopEntry, &StopTimersEntry, &DrawFrameEntry,
+                                            &SetBackgroundEntry, nullptr, nullptr, &IsRunningEntry, &ReleaseEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

@@ -5,9 +5,10 @@
 //
 // Timers. The slide and fade timers are thread timers of the window's thread started through the
 // base (StartTimer), so their ticks arrive at OnTick; their ids are 0 while they do not run and
-// are set to 0 whenever they are killed. A show with fewer than two slides runs no slide timer;
-// one without slides runs no timer at all. Hiding the control pauses a running show (the plain
-// background comes back), showing it resumes at the same slide; destruction stops it.
+// are set to 0 whenever they are killed. A show without slides runs no timer until a slide is
+// added; a show of one slide fades that slide in again at every slide tick. Hiding the control
+// pauses a running show (the plain background comes back), showing it resumes at the same slide;
+// destruction stops it.
 //
 // Who owns what. The carousel owns its background and slide bytes, the prepared background
 // picture and the base picture (the control's surface without slides); the control's surface
@@ -46,7 +47,7 @@ public:
 
     // The control id; 0 when the parent is no form. A created carousel answers its id unchanged.
     int Create(HWND parent, const CarouselOptions& options = {});
-    // Appends a copy of the slide; answers the number of slides.
+    // Appends a copy of the slide (a running show that had none starts); answers the number of slides.
     int AddImage(ByteView image);
     // Stops the show and drops every slide; a later Start begins at the first.
     void ClearImages();
@@ -88,6 +89,8 @@ protected:
     void OnRedraw(RedrawMode mode, std::int32_t second, std::int32_t third) override;
     std::optional<LRESULT> OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTick(UINT_PTR timerId, DWORD time) override;
+    // The entry point of the class's operation n, numbered in the class's order after the base's.
+    MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) override;
 
 private:
     void Paint(RedrawMode mode);

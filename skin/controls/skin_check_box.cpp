@@ -7,6 +7,7 @@
 #include "gdip/gdip_modes.h"
 #include "skin/controls/parent_thread.h"
 #include "skin/controls/skin_face_painter.h"
+#include "skin/form/method_table.h"
 
 namespace {
 
@@ -401,4 +402,50 @@ void SkinCheckBox::DrawFace(GdipGraphics& graphics, RedrawMode mode, int animate
                                      .uncheckedHover = uncheckedImages_[kHover],
                                      .uncheckedPressed = uncheckedImages_[kPressed],
                                      .uncheckedDisabled = uncheckedImages_[kDisabled]});
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinCheckBox** cell, HWND parent, const CheckBoxImageOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall CreateDrawnEntry(SkinCheckBox** cell, HWND parent, const CheckBoxIconOptions* options) noexcept {
+    return (*cell)->CreateDrawn(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall CreateStandardEntry(SkinCheckBox** cell, HWND parent,
+                                           const CheckBoxStandardOptions* options) noexcept {
+    return (*cell)->CreateStandard(parent, OptionsArgument(options));
+}
+void __stdcall SetImagesEntry(SkinCheckBox** cell, const CheckBoxStateImages* images) noexcept {
+    (*cell)->SetImages(OptionsArgument(images));
+}
+std::int32_t __stdcall CheckedEntry(SkinCheckBox** cell, std::int32_t value, std::int32_t valueGiven) noexcept {
+    return (*cell)->Checked(OptionalArgument(value, valueGiven));
+}
+std::int32_t __stdcall FocusRectangleEntry(SkinCheckBox** cell, std::int32_t value, std::int32_t valueGiven) noexcept {
+    return (*cell)->FocusRectangle(OptionalArgument(value, valueGiven));
+}
+std::int32_t __stdcall CreateSwitchEntry(SkinCheckBox** cell, HWND parent, const SwitchOptions* options) noexcept {
+    return (*cell)->CreateSwitch(parent, OptionsArgument(options));
+}
+void __stdcall PaintSwitchEntry(SkinCheckBox** cell, std::int32_t mode) noexcept {
+    (*cell)->PaintSwitch(static_cast<RedrawMode>(mode));
+}
+void __stdcall SwitchLayoutEntry(SkinCheckBox** cell) noexcept {
+    (*cell)->SwitchLayout();
+}
+void __stdcall ReleaseEntry(SkinCheckBox** cell) noexcept {
+    (*cell)->Release();
+}
+
+}  // namespace
+
+MethodThunk SkinCheckBox::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinCheckBox, &CreateEntry, &CreateDrawnEntry, &CreateStandardEntry,
+                                            &SetImagesEntry, &CheckedEntry, &FocusRectangleEntry, &CreateSwitchEntry,
+                                            &PaintSwitchEntry, &SwitchLayoutEntry, &ReleaseEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

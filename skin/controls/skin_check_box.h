@@ -145,6 +145,8 @@ protected:
     void OnRedraw(RedrawMode mode, std::int32_t animate, std::int32_t frame) override;
     std::optional<LRESULT> OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTick(UINT_PTR timerId, DWORD time) override;
+    // The entry point of the class's operation n, numbered in the class's order after the base's.
+    MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) override;
 
 private:
     void Paint(RedrawMode mode, int animate = 0, CheckMarkFrame frame = CheckMarkFrame::None);

@@ -207,6 +207,11 @@ void SkinControl::OnDestroy() {
     const std::int32_t container = GetContainerId();
 
     ReleaseCursor();
+    // Nothing of the form may still lead to this control. Its Destroyed event has been raised, so
+    // it gives up the focus without hearing of it (hiding it below would tell it).
+    if (CallFormProc(host, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id) {
+        CallFormProc(host, ToMessage(FormMessage::WriteFocusedId), 0, 0);
+    }
     // A control on the form leaves the form's picture first.
     if (container < 1) Visible(0, 1);
     if (container > 0) ForwardToControl(container, host, ToMessage(ControlMessage::ChildRemoved), static_cast<WPARAM>(id), 0);
@@ -226,10 +231,6 @@ void SkinControl::OnDestroy() {
     if (container > 0 && form != nullptr && container <= form->controls.Size() &&
         form->controls(container)->type == ToInt(ControlType::Container)) {
         ForwardToControl(container, host, ToMessage(ControlMessage::ChildDestroyed), static_cast<WPARAM>(id), 0);
-    }
-    // Nothing of the form may still lead to this control.
-    if (CallFormProc(host, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id) {
-        CallFormProc(host, ToMessage(FormMessage::WriteFocusedId), 0, 0);
     }
     if (slot != nullptr) {
         if (form->mouseHolder == id) form->mouseHolder = 0;
@@ -253,13 +254,16 @@ void SkinControl::OnDestroy() {
 }
 
 SkinControl* SkinControl::FromId(SkinControl*& variable, HWND window, int id) noexcept {
-    FormRecord* form = formRegistry.Find(window);
-    if (form == nullptr || id < 1 || id > form->controls.Size()) return nullptr;
-    SkinControl* control = form->controls(id)->control;
-    if (control == nullptr) return nullptr;
-    SkinControl* previous = variable;
-    variable = control;
-    return previous;
+    // The form's control list belongs to the window's thread, where controls come and go.
+    return OnParentThread(window, static_cast<SkinControl*>(nullptr), [&]() -> SkinControl* {
+        FormRecord* form = formRegistry.Find(window);
+        if (form == nullptr || id < 1 || id > form->controls.Size()) return nullptr;
+        SkinControl* control = form->controls(id)->control;
+        if (control == nullptr) return nullptr;
+        SkinControl* previous = variable;
+        variable = control;
+        return previous;
+    });
 }
 
 int SkinControl::Assign(SkinControl*& variable, SkinControl* object) noexcept {

@@ -39,8 +39,9 @@
 //  - OnMessage(window, message, wParam, lParam): the class's own messages; answer a value to
 //    end the message, std::nullopt to let DefaultMessage handle it. HandleMessage asks the filter
 //    first (a filter answer of 1 ends the message with 0), then OnMessage, then DefaultMessage;
-//  - optionally OnTick(timerId, time) for timers started with StartTimer, and
-//    MakeClassMethodThunk(n, argumentCount) for the entry points GetMethodCallback hands out;
+//  - optionally OnTick(timerId, time) for timers started with StartTimer;
+//  - MakeClassMethodThunk(n, argumentCount): the entry points GetMethodCallback hands out, from a
+//    method table (skin/form/method_table.h) of the operations the class appends, in its order;
 //  - a class that keeps resources of its own releases them on WM_DESTROY in OnMessage (and
 //    returns std::nullopt so the base tears down) and calls Destroy() in its own destructor.
 //  - A class initialiser, where the class has one, runs in the class's constructor.
@@ -186,7 +187,7 @@ public:
     MethodThunk GetHookThunk();
     MethodThunk GetRedrawThunk();
     // The entry point of the class's operation n (see MakeClassMethodThunk), made once and
-    // cached until the control is destroyed.
+    // cached until the control is destroyed: a second request for n answers the same one.
     MethodThunk GetMethodCallback(std::int32_t n, std::int32_t argumentCount);
 
     // ---- Messages, focus and input ----
@@ -305,18 +306,9 @@ protected:
     virtual void OnRedraw(RedrawMode mode, std::int32_t second, std::int32_t third);
     virtual std::optional<LRESULT> OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual void OnTick(UINT_PTR timerId, DWORD time);
-    // The entry point of the class's n-th callback operation taking that many arguments, or 0
-    // (see MakeClassCallback); the base has none.
+    // The entry point of the class's n-th operation (n = 1 is the first the class appends after
+    // the base's) taking that many arguments, or 0; the base appends none.
     virtual MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount);
-
-    // A thunk for a class callback `entry` (__stdcall, object cell first, noexcept), or 0 when
-    // it does not take argumentCount arguments.
-    template <class Object, class R, class... Args>
-    static MethodThunk MakeClassCallback(Object* object, R(__stdcall* entry)(Object**, Args...) noexcept,
-                                         std::int32_t argumentCount) {
-        if (argumentCount != static_cast<std::int32_t>(sizeof...(Args))) return 0;
-        return MakeMethodThunk(object, entry);
-    }
 
     // Raises a user event with the integer list; the subroutine's answer, or nothing when none is set.
     std::optional<std::int32_t> RaiseEvent(UserEvent event, std::initializer_list<std::int32_t> arguments);
@@ -327,7 +319,7 @@ protected:
 
     // Runs fn on the host window's thread; answers `gone` when the window is gone.
     template <class R, class F>
-    R OnWindowThread(R gone, F&& fn) {
+    R OnWindowThread(R gone, F&& fn) const {
         HWND host = GetHostWindow();
         if (host == nullptr || IsWindowThread(host)) return fn();
         R answer = gone;
@@ -335,7 +327,7 @@ protected:
         return answer;
     }
     template <class F>
-    void OnWindowThread(F&& fn) {
+    void OnWindowThread(F&& fn) const {
         HWND host = GetHostWindow();
         if (host == nullptr || IsWindowThread(host)) {
             fn();
@@ -351,6 +343,8 @@ private:
     void ResetSettings();
     void ApplyFaceFallback();
     void ReleaseCursor() noexcept;
+    // DefaultMessage's work, on the window's thread.
+    LRESULT HandleDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void KillAllTimers() noexcept;
     MethodThunk EntryOf(int kind);
     // The container's rectangle in form coordinates, when it has one and answers.

@@ -47,17 +47,22 @@ void SkinControl::OnTimer(HWND, UINT, UINT_PTR timerId, DWORD time) {
 }
 
 int SkinControl::FindAnimation(int key) const {
-    for (std::size_t i = 0; i < animations_.size(); ++i) {
-        if (animations_[i].key == key && animations_[i].finished == 0) return static_cast<int>(i + 1);
-    }
-    return 0;
+    // The list is the window thread's: the ticks change it there.
+    return OnWindowThread(0, [&] {
+        for (std::size_t i = 0; i < animations_.size(); ++i) {
+            if (animations_[i].key == key && animations_[i].finished == 0) return static_cast<int>(i + 1);
+        }
+        return 0;
+    });
 }
 
 int SkinControl::FirstFinishedAnimation() const {
-    for (std::size_t i = 0; i < animations_.size(); ++i) {
-        if (animations_[i].finished != 0) return static_cast<int>(i + 1);
-    }
-    return 0;
+    return OnWindowThread(0, [&] {
+        for (std::size_t i = 0; i < animations_.size(); ++i) {
+            if (animations_[i].finished != 0) return static_cast<int>(i + 1);
+        }
+        return 0;
+    });
 }
 
 int SkinControl::StartAnimation(Surface snapshot, const AnimationOptions& options) {

@@ -124,6 +124,9 @@ int SkinControl::Disabled(std::optional<int> value) {
         if (value) {
             SetDisabledFlag(*value);
             if (ControlRecord* slot = Slot()) slot->disabled = *value;
+            // Asking the form for its focus makes it give up a focus this control held, now and
+            // before the repaint: the control hears WM_KILLFOCUS at once.
+            if (*value != 0) CallFormProc(GetHostWindow(), ToMessage(ControlMessage::GetFocusedId), 0, 0);
             Redraw(ToInt(RedrawMode::Full));
         }
         return GetDisabledFlag();

@@ -63,10 +63,15 @@ LRESULT SkinControl::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 LRESULT SkinControl::CallDefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefaultMessage(window, message, wParam, lParam);
+    // A class's own default handling runs where the base's does: on the window's thread.
+    return OnWindowThread(LRESULT{0}, [&] { return DefaultMessage(window, message, wParam, lParam); });
 }
 
 LRESULT SkinControl::DefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OnWindowThread(LRESULT{0}, [&] { return HandleDefault(window, message, wParam, lParam); });
+}
+
+LRESULT SkinControl::HandleDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const std::int32_t id = GetId();
     switch (message) {
     case WM_DESTROY:
@@ -215,7 +220,10 @@ int SkinControl::SetCursor(std::optional<int> kind, const std::optional<Text>& f
 void SkinControl::ReleaseCursor() noexcept {
     if (cursor_ == nullptr) return;
     HWND host = GetHostWindow();
-    if (host != nullptr && IsWindow(host) && ClassCursorOf(host) == cursor_) {
+    // The form's cursor comes back only while this control's cursor is the one in use: a system
+    // cursor is shared, so the class may hold it for another control under the mouse. A cursor
+    // from a file is this control's alone and leaves the class before it is destroyed.
+    if (host != nullptr && IsWindow(host) && ClassCursorOf(host) == cursor_ && (cursorFromFile_ || IsHovered())) {
         HCURSOR saved = ReadWindowHandleProperty<HCURSOR>(host, kClassCursorProperty);
         SetClassCursor(host, saved != nullptr ? saved : LoadCursorA(nullptr, IDC_ARROW));
     }

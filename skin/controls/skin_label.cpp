@@ -9,6 +9,7 @@
 #include "gdip/gdip_path.h"
 #include "gdip/gdip_string_format.h"
 #include "skin/controls/parent_thread.h"
+#include "skin/form/method_table.h"
 #include "skin/render/geometry.h"
 #include "skin/render/nine_slice_image.h"
 #include "skin/render/path_builders.h"
@@ -167,4 +168,32 @@ std::optional<LRESULT> SkinLabel::OnMessage(HWND, UINT message, WPARAM, LPARAM) 
         ellipsis_ = 0;
     }
     return std::nullopt;
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinLabel** cell, HWND parent, const LabelOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+std::int32_t __stdcall SetHorizontalAlignEntry(SkinLabel** cell, std::int32_t alignment,
+                                               std::int32_t alignmentGiven) noexcept {
+    return (*cell)->SetHorizontalAlign(OptionalArgument(alignment, alignmentGiven));
+}
+std::int32_t __stdcall SetVerticalAlignEntry(SkinLabel** cell, std::int32_t alignment,
+                                             std::int32_t alignmentGiven) noexcept {
+    return (*cell)->SetVerticalAlign(OptionalArgument(alignment, alignmentGiven));
+}
+void __stdcall ResetEntry(SkinLabel** cell) noexcept {
+    (*cell)->Reset();
+}
+
+}  // namespace
+
+MethodThunk SkinLabel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinLabel, &CreateEntry, &SetHorizontalAlignEntry, &SetVerticalAlignEntry,
+                                            &ResetEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

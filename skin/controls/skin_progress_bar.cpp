@@ -14,6 +14,7 @@
 #include "gdip/gdip_string_format.h"
 #include "resources/embedded.h"
 #include "skin/controls/parent_thread.h"
+#include "skin/form/method_table.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 #include "skin/render/surface.h"
@@ -143,8 +144,10 @@ void DrawProgressBar(GdipGraphics& g, const ProgressBarLook& look, std::optional
         return;
     }
 
-    // A negative value or a maximum of 0 leaves the track empty.
-    if (fill > 0) {
+    // A negative value or a maximum of 0 leaves the track empty. At 0 a capsule still adds its
+    // zero-width fill, whose end cap shows inside the track.
+    const bool capsuleAtZero = look.barShape == kCapsule && look.value >= 0 && look.maximum != 0;
+    if (fill > 0 || capsuleAtZero) {
         const int fillTop = look.noOutline == 0 ? y + 1 : y;
         const int fillHeight = look.noOutline == 0 ? h - 2 : h - 1;
         if (look.barShape == kCapsule) {
@@ -384,4 +387,42 @@ std::optional<LRESULT> SkinProgressBar::OnMessage(HWND, UINT message, WPARAM wPa
         break;
     }
     return std::nullopt;
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinProgressBar** cell, HWND parent, const ProgressBarOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+void __stdcall DrawGlowEntry(SkinProgressBar** cell, GdipGraphics* graphics) noexcept {
+    if (graphics != nullptr) (*cell)->DrawGlow(*graphics);
+}
+std::int32_t __stdcall ValueEntry(SkinProgressBar** cell, std::int32_t value, std::int32_t valueGiven) noexcept {
+    return (*cell)->Value(OptionalArgument(value, valueGiven));
+}
+std::int32_t __stdcall MaximumEntry(SkinProgressBar** cell) noexcept {
+    return (*cell)->Maximum();
+}
+std::int32_t __stdcall MinimumEntry(SkinProgressBar** cell) noexcept {
+    return (*cell)->Minimum();
+}
+std::int32_t __stdcall SetMaximumEntry(SkinProgressBar** cell, std::int32_t maximum) noexcept {
+    return (*cell)->SetMaximum(maximum);
+}
+void __stdcall SetChangeReceiverEntry(SkinProgressBar** cell, CodeAddress subroutine) noexcept {
+    (*cell)->SetChangeReceiver(subroutine);
+}
+void __stdcall ResetEntry(SkinProgressBar** cell) noexcept {
+    (*cell)->Reset();
+}
+
+}  // namespace
+
+MethodThunk SkinProgressBar::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinProgressBar, &CreateEntry, &DrawGlowEntry, &ValueEntry, &MaximumEntry,
+                                            &MinimumEntry, &SetMaximumEntry, &SetChangeReceiverEntry, &ResetEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

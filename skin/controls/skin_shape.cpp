@@ -10,6 +10,7 @@
 #include "gdip/gdip_pen.h"
 #include "skin/controls/draw_image_in_rect.h"
 #include "skin/controls/parent_thread.h"
+#include "skin/form/method_table.h"
 #include "skin/render/geometry.h"
 #include "skin/render/path_builders.h"
 
@@ -338,4 +339,31 @@ void SkinShape::PaintShape(GdipGraphics& graphics) {
         }
         if (borderStyle_ != ShapeBorderStyle::None) graphics.DrawPath(outlinePen, path);
     });
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinShape** cell, HWND parent, const ShapeOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(options));
+}
+void __stdcall PaintShapeEntry(SkinShape** cell, GdipGraphics* graphics) noexcept {
+    if (graphics != nullptr) (*cell)->PaintShape(*graphics);
+}
+void __stdcall SetGradientEntry(SkinShape** cell, std::int32_t direction, std::int32_t colour1, std::int32_t alpha1,
+                                std::int32_t colour2, std::int32_t alpha2, std::int32_t redraw) noexcept {
+    (*cell)->SetGradient(static_cast<GradientDirection>(direction), colour1, alpha1, colour2, alpha2, redraw);
+}
+void __stdcall ResetEntry(SkinShape** cell) noexcept {
+    (*cell)->Reset();
+}
+
+}  // namespace
+
+MethodThunk SkinShape::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    static const auto table = MethodTableOf<SkinShape, &CreateEntry, &PaintShapeEntry, &SetGradientEntry,
+                                            &ResetEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

@@ -8,6 +8,7 @@
 #include "skin/controls/parent_thread.h"
 #include "skin/controls/skin_face_painter.h"
 #include "skin/form/form_registry.h"
+#include "skin/form/method_table.h"
 #include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
 #include "skin/render/surface.h"
@@ -420,4 +421,71 @@ std::optional<LRESULT> SkinToolbar::OnMessage(HWND, UINT message, WPARAM wParam,
         break;
     }
     return std::nullopt;
+}
+
+// ---- The operations the class appends, as callback entry points ----
+
+namespace {
+
+std::int32_t __stdcall CreateEntry(SkinToolbar** cell, HWND parent, const ImageStrip* images,
+                                   const ToolbarCreateOptions* options) noexcept {
+    return (*cell)->Create(parent, OptionsArgument(images), OptionsArgument(options));
+}
+std::int32_t __stdcall InsertItemEntry(SkinToolbar** cell, std::int32_t normalImage,
+                                       const ToolbarItemOptions* options) noexcept {
+    return (*cell)->InsertItem(normalImage, OptionsArgument(options));
+}
+std::int32_t __stdcall SetItemDisabledEntry(SkinToolbar** cell, std::int32_t index, std::int32_t disabled) noexcept {
+    return (*cell)->SetItemDisabled(index, disabled);
+}
+std::int32_t __stdcall SetItemImagesEntry(SkinToolbar** cell, std::int32_t index,
+                                          const ToolbarItemImages* images) noexcept {
+    return (*cell)->SetItemImages(index, OptionsArgument(images));
+}
+std::int32_t __stdcall DeleteItemEntry(SkinToolbar** cell, std::int32_t index) noexcept {
+    return (*cell)->DeleteItem(index);
+}
+void __stdcall LayoutItemsEntry(SkinToolbar** cell) noexcept {
+    (*cell)->LayoutItems();
+}
+void __stdcall DrawItemEntry(SkinToolbar** cell, std::int32_t index, std::int32_t present, std::int32_t animate,
+                             std::int32_t hovered, std::int32_t pressed) noexcept {
+    (*cell)->DrawItem(index, present, animate, hovered, pressed);
+}
+std::int32_t __stdcall HitTestEntry(SkinToolbar** cell, std::int32_t x, std::int32_t y) noexcept {
+    return (*cell)->HitTest(x, y);
+}
+void __stdcall ClearEntry(SkinToolbar** cell) noexcept {
+    (*cell)->Clear();
+}
+void __stdcall SetItemCallbackEntry(SkinToolbar** cell, CodeAddress callback) noexcept {
+    (*cell)->SetItemCallback(callback);
+}
+std::int32_t __stdcall SetCheckedEntry(SkinToolbar** cell, std::int32_t index, std::int32_t checked) noexcept {
+    return (*cell)->SetChecked(index, checked);
+}
+std::int32_t __stdcall IsCheckedEntry(SkinToolbar** cell, std::int32_t index) noexcept {
+    return (*cell)->IsChecked(index);
+}
+std::int32_t __stdcall ClearCheckedEntry(SkinToolbar** cell, std::int32_t index, std::int32_t indexGiven) noexcept {
+    return (*cell)->ClearChecked(OptionalArgument(index, indexGiven));
+}
+std::int32_t __stdcall SetItemDataEntry(SkinToolbar** cell, std::int32_t index, std::int32_t value) noexcept {
+    return (*cell)->SetItemData(index, value);
+}
+std::int32_t __stdcall GetItemDataEntry(SkinToolbar** cell, std::int32_t index) noexcept {
+    return (*cell)->GetItemData(index);
+}
+
+}  // namespace
+
+MethodThunk SkinToolbar::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
+    // In the class's order; n = 1 is its first appended operation.
+    // ItemText answers a text, which no entry point can carry: it has none.
+    static const auto table = MethodTableOf<SkinToolbar, &CreateEntry, &InsertItemEntry, &SetItemDisabledEntry,
+                                            &SetItemImagesEntry, &DeleteItemEntry, &LayoutItemsEntry, &DrawItemEntry,
+                                            &HitTestEntry, &ClearEntry, &SetItemCallbackEntry, &SetCheckedEntry,
+                                            &IsCheckedEntry, &ClearCheckedEntry, nullptr, &SetItemDataEntry,
+                                            &GetItemDataEntry>();
+    return MakeTableThunk(table, this, n, argumentCount);
 }

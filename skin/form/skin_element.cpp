@@ -192,6 +192,8 @@ int SkinElement::ApplyVisible(std::optional<int> visibility, std::optional<int> 
 
     if (CallFormProc(host_, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id_ && visible_ == 0) {
         CallFormProc(host_, ToMessage(FormMessage::WriteFocusedId), 0, 0);
+        // The hidden control loses the focus like any other: what it took with it goes back now.
+        ForwardToControl(id_, host_, WM_KILLFOCUS, 0, 0);
     }
     Redraw(redraw.value_or(1) == 1 ? ToInt(RedrawMode::Full) : 0, 0, 0);
     return visible_;

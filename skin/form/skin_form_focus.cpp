@@ -4,8 +4,9 @@
 //
 // The focus moves only among controls that can take it: in use, focusable, visible, enabled and
 // not inside a disabled container. Tab walks them in id order and wraps around. A focus left on a
-// control that has gone or was disabled since is given up before the form delivers anything to
-// it. Called from another thread, each operation runs on the form window's thread.
+// control that has gone or was disabled since is given up before the form delivers anything else
+// to it; a disabled control still hears WM_KILLFOCUS then. Called from another thread, each
+// operation runs on the form window's thread.
 
 #include <windows.h>
 
@@ -36,8 +37,16 @@ int SkinForm::FocusedControl(HWND window) {
     // An id beyond the list names no control and reaches none; a slot whose control went away,
     // or a disabled control, no longer holds the focus.
     if (state_.focusedId > record->controls.Size()) return state_.focusedId;
-    const ControlRecord* control = record->LiveControl(state_.focusedId);
-    if (control == nullptr || control->disabled != 0) state_.focusedId = 0;
+    const int focused = state_.focusedId;
+    const ControlRecord* control = record->LiveControl(focused);
+    if (control == nullptr) {
+        state_.focusedId = 0;
+    } else if (control->disabled != 0) {
+        // A disabled control is still there to be told: it gives back what it took with the focus
+        // (the key procedure in "Fc_hProc") and raises LostFocus.
+        state_.focusedId = 0;
+        ForwardToControl(focused, window, WM_KILLFOCUS, 0, 0);
+    }
     return state_.focusedId;
 }
 

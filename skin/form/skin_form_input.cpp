@@ -79,6 +79,14 @@ BorderZone ZoneAt(HWND window, LPARAM lParam, int band) {
     return BorderZone::None;
 }
 
+// True when the message's point lies in the window's client area.
+bool IsInClientArea(HWND window, LPARAM lParam) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return PtInRect(&client, point) != FALSE;
+}
+
 }  // namespace
 
 int SkinForm::MouseHolder(FormRecord& record) {
@@ -238,7 +246,9 @@ int SkinForm::OnLeftButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lP
     } else {
         subroutine = GetEventSubroutine(leftUp);
         if (state_.focusedId == 0 && subroutine == 0) {
-            if (CodeAddress clicked = GetEventSubroutine(click)) CallSubroutine(clicked, {SubroutineArgument(window)});
+            // The capture brings a release off the window here too; only one over the form clicks it.
+            if (CodeAddress clicked = GetEventSubroutine(click); clicked != 0 && IsInClientArea(window, lParam))
+                CallSubroutine(clicked, {SubroutineArgument(window)});
             return 1;
         }
     }
@@ -323,9 +333,11 @@ void SkinForm::OnMouseMoveMessage(HWND window, LPARAM lParam) {
 LRESULT SkinForm::OnLeftButtonDownMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     state_.hoveredId = ControlAtPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (OnLeftButtonDown(window, WM_LBUTTONDOWN, wParam, lParam) == 0) return 0;
-    // The release comes back to the form even off the window, so a pressed control is always
-    // told; the capture goes on release, cancel mode or when another window takes it.
-    if (!state_.pressCapture && window_ == window && IsWindow(window)) {
+    // The release comes back to the form even off the window, so the form always hears the end of
+    // a press; the capture goes on release, cancel mode or when another window takes it. A handler
+    // that ran a modal loop may have seen the release already: the capture is taken only while
+    // the thread still sees the button down, or nothing would ever let it go.
+    if (!state_.pressCapture && window_ == window && IsWindow(window) && GetKeyState(VK_LBUTTON) < 0) {
         SetCapture(window);
         state_.pressCapture = GetCapture() == window ? 1 : 0;
     }

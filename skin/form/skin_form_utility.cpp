@@ -8,14 +8,14 @@
 #include "skin/form/form_registry.h"
 #include "skin/form/form_support.h"
 #include "skin/form/forwarded_messages.h"
+#include "skin/form/method_table.h"
 #include "skin/form/skin_form.h"
 
 namespace {
 
-// An optional argument as a callback passes it: a value and a flag saying it was given.
-std::optional<int> Opt(std::int32_t value, std::int32_t given) noexcept {
-    return given != 0 ? std::optional<int>(value) : std::nullopt;
-}
+// Optional arguments and byte arrays as an entry point receives them (method_table.h).
+constexpr auto Opt = &OptionalArgument;
+constexpr auto BytesOf = &BytesArgument;
 
 // The functions the entry points call: the form's cell first, then the callback's arguments, in
 // the order of the form's operations.
@@ -61,16 +61,12 @@ void __stdcall DrawIconEntry(SkinForm** cell, GdipGraphics* graphics) noexcept {
 void __stdcall PaintFromSurfaceEntry(SkinForm** cell, HDC source) noexcept {
     (*cell)->PaintFromSurface(source);
 }
-// A byte array travels by reference; a null reference counts as an empty array.
-ByteView BytesOf(const Bytes* bytes) noexcept {
-    return bytes != nullptr ? ByteView(*bytes) : ByteView();
-}
 void __stdcall SetBackgroundImageEntry(SkinForm** cell, std::int32_t colour, std::int32_t colourGiven,
                                        std::int32_t alpha, std::int32_t alphaGiven, const Bytes* image,
                                        std::int32_t imageGiven, std::int32_t layout, std::int32_t layoutGiven,
                                        std::int32_t crossFade, std::int32_t period, std::int32_t periodGiven) noexcept {
     (*cell)->SetBackgroundImage(Opt(colour, colourGiven), Opt(alpha, alphaGiven),
-                                imageGiven != 0 ? std::optional<ByteView>(BytesOf(image)) : std::nullopt,
+                                OptionalBytesArgument(image, imageGiven),
                                 Opt(layout, layoutGiven), crossFade, Opt(period, periodGiven));
 }
 void __stdcall StartCrossFadeEntry(SkinForm** cell, std::int32_t period) noexcept {
@@ -223,10 +219,9 @@ void __stdcall SetTitleFontEntry(SkinForm** cell, const Text* face, std::int32_t
                                  std::int32_t style, std::int32_t styleGiven, std::int32_t shadow,
                                  std::int32_t shadowGiven, std::int32_t shadowColour, std::int32_t shadowColourGiven,
                                  std::int32_t redraw, std::int32_t redrawGiven) noexcept {
-    std::optional<Text> faceArgument;
-    if (faceGiven != 0) faceArgument = face != nullptr ? *face : Text{};
-    (*cell)->SetTitleFont(faceArgument, Opt(colour, colourGiven), Opt(size, sizeGiven), Opt(style, styleGiven),
-                          Opt(shadow, shadowGiven), Opt(shadowColour, shadowColourGiven), Opt(redraw, redrawGiven));
+    (*cell)->SetTitleFont(OptionalTextArgument(face, faceGiven), Opt(colour, colourGiven), Opt(size, sizeGiven),
+                          Opt(style, styleGiven), Opt(shadow, shadowGiven), Opt(shadowColour, shadowColourGiven),
+                          Opt(redraw, redrawGiven));
 }
 void __stdcall SetBackgroundLayoutEntry(SkinForm** cell, std::int32_t layout, std::int32_t layoutGiven,
                                         std::int32_t present, std::int32_t presentGiven) noexcept {
@@ -324,21 +319,9 @@ std::int32_t __stdcall MouseYEntry(SkinForm** cell) noexcept {
     return (*cell)->MouseY();
 }
 
-// One operation's entry point: its number of 32-bit arguments and how to make it for a form.
-struct MethodEntry {
-    std::int32_t arguments = -1;
-    MethodThunk (*make)(SkinForm* form) = nullptr;
-};
-
-// The number of 32-bit arguments an entry takes after the form's cell, as the thunk removes them.
-template <class R, class... Args>
-constexpr std::int32_t ArgumentCount(R(__stdcall*)(SkinForm**, Args...) noexcept) {
-    return static_cast<std::int32_t>(sizeof...(Args));
-}
-
 template <auto Entry>
-constexpr MethodEntry EntryOf() {
-    return MethodEntry{ArgumentCount(Entry), [](SkinForm* form) { return MakeMethodThunk(form, Entry); }};
+constexpr MethodTableEntry<SkinForm> EntryOf() {
+    return TableEntry<Entry>();
 }
 
 // The form's operations after the element's, numbered from 1 in their class order. An operation
@@ -346,8 +329,8 @@ constexpr MethodEntry EntryOf() {
 // entry point (0).
 constexpr int kFormMethodCount = 86;
 
-std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
-    std::array<MethodEntry, kFormMethodCount + 1> table{};
+std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1> BuildMethodTable() {
+    std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1> table{};
     table[1] = EntryOf<&OnTitleButtonEntry>();
     table[2] = EntryOf<&OnShowWindowEntry>();
     table[3] = EntryOf<&CreateEntry>();
@@ -434,22 +417,15 @@ std::array<MethodEntry, kFormMethodCount + 1> BuildMethodTable() {
     return table;
 }
 
-const std::array<MethodEntry, kFormMethodCount + 1>& MethodTable() {
-    static const std::array<MethodEntry, kFormMethodCount + 1> table = BuildMethodTable();
+const std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1>& MethodTable() {
+    static const std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1> table = BuildMethodTable();
     return table;
 }
 
 }  // namespace
 
 MethodThunk SkinForm::GetMethodCallback(std::int32_t n, std::int32_t argumentCount) {
-    return callbackCache_.Get(n, [&]() -> MethodThunk {
-        if (n < 1 || n > kFormMethodCount) return 0;
-        const MethodEntry& entry = MethodTable()[static_cast<std::size_t>(n)];
-        // A thunk that removed another number of arguments than its operation takes would
-        // unbalance every caller's stack: none is made.
-        if (entry.make == nullptr || entry.arguments != argumentCount) return 0;
-        return entry.make(this);
-    });
+    return callbackCache_.Get(n, [&] { return MakeTableThunk(MethodTable(), this, n, argumentCount); });
 }
 
 void SkinForm::ForwardDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

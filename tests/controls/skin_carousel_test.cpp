@@ -136,17 +136,48 @@ TEST_F(CarouselOnForm, HidingPausesTheShowAndShowingResumesAtTheSameSlide) {
     EXPECT_EQ(carousel.FadeAlpha(), 63);
 }
 
-TEST_F(CarouselOnForm, FewerThanTwoSlidesRunNoSlideTimer) {
+// ---- Shows of one slide and shows that start without slides ----
+
+TEST_F(CarouselOnForm, AOneSlideShowFadesItsSlideInAgainAfterARepaintShowedTheBackgroundAlone) {
+    carousel.ClearImages();
+    carousel.AddImage(SolidPng(60, 40, kBlue));
+    ASSERT_NE(carousel.Start(1000), 0u);
+    ASSERT_NE(carousel.SlideTimer(), 0u);
+    RunFade();
+    ASSERT_EQ(Centre(), kBlue);
+    // A repaint lays the background down again; the slide is gone until the next slide tick.
+    carousel.Refresh();
+    EXPECT_EQ(Centre(), 0u);
+    Tick(carousel.SlideTimer());
+    EXPECT_EQ(carousel.SlideIndex(), 1);
+    EXPECT_EQ(RunFade().size(), 12u);
+    EXPECT_EQ(Centre(), kBlue);
+    EXPECT_EQ(PixelAt(f.Kept(), 40, 30), kBlue);
+}
+
+TEST_F(CarouselOnForm, AShowStartedWithoutSlidesStartsWithItsFirstSlideUnlessItIsPaused) {
     carousel.ClearImages();
     EXPECT_EQ(carousel.SlideIndex(), 0);
     EXPECT_EQ(carousel.Start(1000), 0u);
+    EXPECT_EQ(carousel.IsRunning(), 1);
     EXPECT_EQ(carousel.SlideTimer(), 0u);
     EXPECT_EQ(carousel.FadeTimer(), 0u);
-    carousel.Stop();
 
+    carousel.AddImage(SolidPng(60, 40, kGreen));
+    EXPECT_NE(carousel.SlideTimer(), 0u);
+    EXPECT_EQ(carousel.SlideIndex(), 1);
+    RunFade();
+    EXPECT_EQ(Centre(), kGreen);
+
+    // Paused while hidden: an added slide waits for the show to be shown again.
+    carousel.ClearImages();
+    carousel.Start(1000);
+    carousel.Visible(0);
     carousel.AddImage(SolidPng(60, 40, kBlue));
-    EXPECT_NE(carousel.Start(1000), 0u);
     EXPECT_EQ(carousel.SlideTimer(), 0u);
+    EXPECT_EQ(carousel.FadeTimer(), 0u);
+    carousel.Visible(1);
+    EXPECT_NE(carousel.SlideTimer(), 0u);
     RunFade();
     EXPECT_EQ(Centre(), kBlue);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "skin/controls/skin_control.h"
@@ -135,6 +137,49 @@ TEST_F(ControlFades, ARealTimerRunsTheFadeToItsEnd) {
     EXPECT_EQ(control.AnimationTimer(), 0u);
     EXPECT_EQ(PixelAt(f.Kept(), 30, 30), kGreen);
     EXPECT_EQ(LiveSurfaceCount(), surfaces);
+}
+
+// The threads the key events of a control were raised on.
+std::vector<DWORD> keyEventThreads;
+std::int32_t __stdcall KeyEventThread(std::int32_t, std::int32_t, std::int32_t) {
+    keyEventThreads.push_back(GetCurrentThreadId());
+    return 1;
+}
+
+TEST_F(ControlFades, AWorkerAsksAboutARunningFadeAndHandsMessagesToTheDefaultHandlingOnTheWindowsThread) {
+    // The fade's timer never ticks by itself here: the test steps it.
+    ASSERT_EQ(control.StartAnimation(Snapshot(kBlue), {.key = 7, .period = 600000}), 1);
+    control.SetKeyDownHandler(reinterpret_cast<CodeAddress>(&KeyEventThread));
+    control.SetKeyUpHandler(reinterpret_cast<CodeAddress>(&KeyEventThread));
+    keyEventThreads.clear();
+    std::atomic<bool> done{false};
+    int found = -1;
+    int finished = -1;
+    SkinControl* fromId = nullptr;
+    std::thread worker([&] {
+        found = control.FindAnimation(7);
+        finished = control.FirstFinishedAnimation();
+        SkinControl::FromId(fromId, f.window, 1);
+        control.DefaultMessage(f.window, WM_KEYDOWN, 'A', 0);
+        control.CallDefaultMessage(f.window, WM_KEYUP, 'A', 0);
+        // A move through the default handling writes the control's rectangles.
+        static RECT moved{20, 12, 60, 52};
+        control.CallDefaultMessage(f.window, WM_MOVE, ToInt(MoveMode::MoveOnly), reinterpret_cast<LPARAM>(&moved));
+        done = true;
+    });
+    PumpMessagesUntil([&] { return done.load(); }, 20000);
+    worker.join();
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(fromId, &control);
+    EXPECT_EQ(keyEventThreads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
+    EXPECT_EQ(control.Left(), 20);
+    EXPECT_EQ(f.Record().controls(1)->rect.top, 12);
+
+    // The fade goes on to its end.
+    for (int tick = 1; tick <= 8; ++tick) Tick();
+    EXPECT_EQ(control.AnimationTimer(), 0u);
+    EXPECT_EQ(PixelAt(ControlSurface(), 20, 20), kBlue);
 }
 
 TEST_F(ControlFades, ASecondFadeWithTheSameKeyEndsTheFirstAndTakesItsRecord) {

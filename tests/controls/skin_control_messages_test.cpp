@@ -245,6 +245,43 @@ TEST_F(ControlMessages, TakingTheFocusFromAChildWindowSwapsTheFormsKeyProcedureU
     DestroyWindow(edit);
 }
 
+TEST_F(ControlMessages, AFocusedControlThatIsDisabledOrHiddenGivesTheKeyProcedureBackAtOnce) {
+    const struct {
+        const char* name;
+        void (*dropFocus)(TestControl&);
+    } cases[] = {
+        {"disabled", [](TestControl& c) { c.Disabled(1); }},
+        {"hidden", [](TestControl& c) { c.Visible(0); }},
+    };
+    HWND edit =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, f.window, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetForegroundWindow(f.window);
+    const std::intptr_t saved = ReadWindowProperty(f.window, kFormProcProperty);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestControl focused;
+        ASSERT_EQ(focused.Create(f.window, {.left = 50, .focusable = 1}), 2);
+        focused.SetLostFocusHandler(Address(&OneArgument));
+        SetFocus(edit);
+        if (GetFocus() != edit) {
+            DestroyWindow(edit);
+            GTEST_SKIP() << "the child window could not take the focus here";
+        }
+        // A press on the control while the child window had the focus: the form's focus moves to
+        // it and it swaps the form's key procedure.
+        SendMessageA(f.window, ToMessage(FormMessage::WriteFocusedId), 2, 0);
+        Send(focused, WM_SETFOCUS);
+        ASSERT_EQ(ReadWindowProperty(f.window, kFormProcProperty), reinterpret_cast<std::intptr_t>(&FocusedKeyProc));
+        calls.clear();
+        c.dropFocus(focused);
+        EXPECT_EQ(ReadWindowProperty(f.window, kFormProcProperty), saved);
+        EXPECT_EQ(calls, (std::vector<std::vector<std::int32_t>>{{2}}));
+        EXPECT_EQ(f.form.FocusedId(), 0);
+    }
+    DestroyWindow(edit);
+}
+
 TEST_F(ControlMessages, LosingTheFocusRepaintsOnlyCheckBoxesInFull) {
     TestControl box;
     ASSERT_EQ(box.SkinControl::Create(f.window, ControlType::CheckBox), 2);
@@ -396,6 +433,30 @@ TEST_F(ControlMessages, ACursorFromAFileBelongsToTheControlUntilReplacedOrDestro
     control.Destroy();
     EXPECT_FALSE(CursorAlive(third));
     EXPECT_NE(ClassCursorOf(f.window), third);
+    f.form.SetHoveredId(0);
+}
+
+TEST_F(ControlMessages, ControlsSharingASystemCursorLeaveTheClassCursorToTheOneUnderTheMouse) {
+    auto classCursor = [&] {
+        return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(f.window, GCL_HCURSOR)));
+    };
+    const HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    TestControl hovered;
+    ASSERT_EQ(hovered.Create(f.window, {.left = 60}), 2);
+    control.SetCursor(ToInt(CursorKind::Hand));
+    hovered.SetCursor(ToInt(CursorKind::Hand));
+    f.form.SetHoveredId(2);
+    Send(hovered, WM_MOUSEHOVER);
+    ASSERT_EQ(classCursor(), hand);
+    // The other control's cursor is not in use: changing or destroying it leaves the class alone.
+    control.SetCursor(ToInt(CursorKind::Wait));
+    EXPECT_EQ(classCursor(), hand);
+    control.SetCursor(ToInt(CursorKind::Hand));
+    control.Destroy();
+    EXPECT_EQ(classCursor(), hand);
+    // The control under the mouse takes its cursor with it.
+    hovered.Destroy();
+    EXPECT_NE(classCursor(), hand);
     f.form.SetHoveredId(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "skin/controls/skin_control.h"
 #include "skin/form/form_support.h"
+#include "skin/form/method_table.h"
 #include "skin/form/text_measure.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/test_control.h"
@@ -113,17 +114,24 @@ TEST(ControlText, UserFieldsAreTheApplicationsAndGoBackToZeroAtDestruction) {
     EXPECT_EQ(control.GetUserInt(), 0);
 }
 
+namespace {
+
+// A control class whose one appended operation adds a step to its count.
+struct Counter : TestControl {
+    int hits = 0;
+    static std::int32_t __stdcall Hit(Counter** cell, std::int32_t step) noexcept {
+        (*cell)->hits += step;
+        return (*cell)->hits;
+    }
+    MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t count) override {
+        static const auto table = MethodTableOf<Counter, &Hit>();
+        return MakeTableThunk(table, this, n, count);
+    }
+};
+
+}  // namespace
+
 TEST(ControlText, ClassCallbacksAreMadeOncePerMethodAndFreedAtDestruction) {
-    struct Counter : TestControl {
-        int hits = 0;
-        static std::int32_t __stdcall Hit(Counter** cell, std::int32_t step) noexcept {
-            (*cell)->hits += step;
-            return (*cell)->hits;
-        }
-        MethodThunk MakeClassMethodThunk(std::int32_t n, std::int32_t count) override {
-            return n == 1 ? MakeClassCallback(this, &Hit, count) : 0;
-        }
-    };
     ShownForm f;
     Counter control;
     ASSERT_EQ(control.Create(f.window), 1);

@@ -137,6 +137,39 @@ TEST(SkinProgressBar, AMaximumOfZeroDrawsNoFillAndNoPercentage) {
               surface_pixels::AllPixels(f.Record().controls(1)->surface.get()));
 }
 
+TEST(SkinProgressBar, AtZeroACapsuleShowsItsFillsEndCapWhileANegativeValueDrawsNoFill) {
+    // Shape, and whether value 0 looks different from value -5 (no fill at all).
+    const struct {
+        int shape;
+        bool capAtZero;
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    ShownForm& f = SharedForm();
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 18;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        SkinProgressBar zero, negative;
+        ASSERT_GE(zero.Create(f.window, {.width = kWidth, .height = kHeight, .value = 0, .barShape = c.shape}), 1);
+        ASSERT_GE(negative.Create(f.window, {.top = 40, .width = kWidth, .height = kHeight, .value = -5,
+                                             .barShape = c.shape}),
+                  1);
+        zero.Refresh();
+        negative.Refresh();
+        HDC atZero = f.Record().controls(zero.GetId())->surface.get();
+        HDC belowZero = f.Record().controls(negative.GetId())->surface.get();
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (PixelAt(atZero, x, y) == PixelAt(belowZero, x, y)) continue;
+                ++differing;
+                // Only the cap at the track's left end differs: it is as wide as the bar is high.
+                EXPECT_LE(x, kHeight + 1) << "at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(differing > 0, c.capAtZero) << differing << " pixels differ";
+    }
+}
+
 TEST(SkinProgressBar, TheSameValueTwiceRepaintsAndNotifiesOnce) {
     static std::vector<std::pair<int, int>> changes;
     changes.clear();

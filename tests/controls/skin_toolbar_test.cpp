@@ -324,3 +324,50 @@ TEST(SkinToolbar, CreateOnAWindowThatIsNoFormAnswersZero) {
     EXPECT_EQ(toolbar.TooltipHandle(), nullptr);
     DestroyWindow(plain);
 }
+
+// ---- The toolbar's operations as callback entry points ----
+
+TEST(SkinToolbar, ItsOperationsAreCallbacksNumberedFromItsCreateMethodAndEachIsMadeOnce) {
+    // The toolbar's operations after the base's, in its own order.
+    constexpr std::int32_t kCreate = 1, kInsertItem = 2, kSetItemDisabled = 3, kHitTest = 8, kIsChecked = 12,
+                           kItemText = 14, kGetItemData = 16;
+    ShownForm& f = SharedForm();
+    SkinToolbar toolbar;
+    // Made before the toolbar exists, as a program hands out the create method itself.
+    const MethodThunk create = toolbar.GetMethodCallback(kCreate, 3);
+    ASSERT_NE(create, 0u);
+    const ImageStrip strip = ColourStrip();
+    const ToolbarCreateOptions where{.left = 20, .top = 10, .width = 100, .height = 21, .itemSpacing = 4};
+    EXPECT_EQ(CallSubroutine(create, {SubroutineArgument(f.window), SubroutineArgument(&strip),
+                                      SubroutineArgument(&where)}),
+              1);
+    EXPECT_EQ(toolbar.GetId(), 1);
+
+    const MethodThunk insert = toolbar.GetMethodCallback(kInsertItem, 2);
+    ASSERT_NE(insert, 0u);
+    const ToolbarItemOptions item{.hoverImage = 2, .userValue = 77};
+    EXPECT_EQ(CallSubroutine(insert, {1, SubroutineArgument(&item)}), 1);
+    EXPECT_EQ(CallSubroutine(insert, {3, 0}), 2);   // no options: every default
+    EXPECT_EQ(toolbar.GetMethodCallback(kInsertItem, 2), insert);
+    EXPECT_EQ(toolbar.ItemCount(), 2);
+    EXPECT_EQ(toolbar.Item(1).hoverImage, 2);
+    EXPECT_EQ(toolbar.Item(2).normalImage, 3);
+
+    const RECT second = toolbar.ItemRect(2);
+    const MethodThunk hitTest = toolbar.GetMethodCallback(kHitTest, 2);
+    EXPECT_EQ(CallSubroutine(hitTest, {20 + second.left + 2, 10 + second.top + 2}), 2);
+    EXPECT_EQ(CallSubroutine(toolbar.GetMethodCallback(kGetItemData, 1), {1}), 77);
+    EXPECT_EQ(CallSubroutine(toolbar.GetMethodCallback(kSetItemDisabled, 2), {2, 1}), 1);
+    EXPECT_EQ(toolbar.Item(2).disabled, 1);
+    EXPECT_EQ(CallSubroutine(hitTest, {20 + second.left + 2, 10 + second.top + 2}), 0);
+    // Asked for with another number of arguments than it takes, an operation has no entry point;
+    // nor has one whose result is a text, nor a number beyond the class's operations.
+    EXPECT_EQ(toolbar.GetMethodCallback(kIsChecked, 2), 0u);
+    EXPECT_EQ(toolbar.GetMethodCallback(kItemText, 1), 0u);
+    EXPECT_EQ(toolbar.GetMethodCallback(17, 0), 0u);
+
+    // The entry points go with the toolbar.
+    toolbar.Destroy();
+    EXPECT_TRUE(form_test::IsThunkReleased(insert));
+    EXPECT_TRUE(toolbar.CallbackCache().Items().empty());
+}

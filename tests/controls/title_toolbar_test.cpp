@@ -292,6 +292,27 @@ TEST(TitleButtons, ACreatedFormGetsItsButtonsToo) {
     DestroyWindow(window);
 }
 
+TEST(TitleButtons, AFormMadeAgainWithoutAMaximizeButtonGivesNoItemTheRestoreLookOnMaximize) {
+    UseSkinToolbarTitleBars();
+    SkinForm form;
+    HWND window = form.Create({.width = 300, .height = 200, .titleButtons = kClose | kMaximize});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(form.MaximizeItem(), 1);
+    DestroyWindow(window);
+
+    window = form.Create({.width = 300, .height = 200, .titleButtons = kMinimize | kClose});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(form.MaximizeItem(), 0);
+    SkinToolbar& toolbar = static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar();
+    SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(form.IsMaximized(), 1);
+    // The minimize item keeps its own frames and text.
+    EXPECT_EQ(toolbar.ItemText(1), "最小化");
+    EXPECT_EQ(toolbar.Item(1).normalImage, 15);
+    EXPECT_EQ(toolbar.ItemText(2), "关闭");
+    DestroyWindow(window);
+}
+
 TEST(TitleButtons, TheFormsCallbackTableReachesTheTitleButtonOperations) {
     UseSkinToolbarTitleBars();
     SkinForm form;

@@ -182,17 +182,19 @@ inline LPARAM Point(int x, int y) {
     return MAKELPARAM(x, y);
 }
 
-// The thread's key state holds exactly the given modifier keys (Ctrl 1 | Shift 2 | Alt 4), as
-// GetKeyState reads them while a message is handled; the previous state comes back with the object.
+// The thread's key state holds exactly the given modifier keys (Ctrl 1 | Shift 2 | Alt 4) and the
+// mouse button when asked, as GetKeyState reads them while a message is handled; the previous
+// state comes back with the object.
 class HeldKeys {
 public:
-    explicit HeldKeys(int modifiers) {
+    explicit HeldKeys(int modifiers, bool leftButton = false) {
         GetKeyboardState(saved_.data());
         std::array<BYTE, 256> state = saved_;
         const auto set = [&](int key, bool down) { state[static_cast<std::size_t>(key)] = down ? 0x80 : 0; };
         set(VK_CONTROL, modifiers & 1);
         set(VK_SHIFT, modifiers & 2);
         set(VK_MENU, modifiers & 4);
+        set(VK_LBUTTON, leftButton);
         SetKeyboardState(state.data());
     }
     ~HeldKeys() { SetKeyboardState(saved_.data()); }

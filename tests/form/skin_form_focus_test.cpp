@@ -1,6 +1,6 @@
 // Keyboard focus among a form's windowless controls: Tab and Shift+Tab order, FocusControl and its
 // refusals, the focused id read and written by controls, and a focus given up by a control that
-// went away or was disabled.
+// went away or was disabled (a disabled one is told).
 
 #include <windows.h>
 
@@ -215,7 +215,9 @@ TEST(SkinFormFocus, AFocusedControlThatGoesAwayOrIsDisabledGivesTheFocusUp) {
     t.Slot(1).disabled = 1;
     recorder.Clear();
     SendMessageA(w, WM_KEYDOWN, 'A', 0);
-    EXPECT_SEQUENCE(recorder, kNothing, "a key for a disabled control");
+    // The disabled control hears that it lost the focus; the key reaches nobody.
+    const SequenceEntry lostOnly[] = {Got(1, WM_KILLFOCUS)};
+    EXPECT_SEQUENCE(recorder, lostOnly, "a key for a disabled control");
     EXPECT_EQ(t.f.form.GetFocusedId(), 0);
 
     t.f.form.FocusControl(2);

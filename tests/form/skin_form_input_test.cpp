@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <string>
@@ -403,6 +404,7 @@ TEST(SkinFormMouseInput, AWheelWithoutHolderOrHoveredControlReachesNoControl) {
 TEST(SkinFormMouseInput, APressHoldsTheCaptureUntilReleaseCancelModeOrAnotherWindowTakesIt) {
     AttachedForm f(InstallerOptions());
     AddTableControls(f);
+    const HeldKeys button(0, /*leftButton=*/true);
     f.Send(WM_LBUTTONDOWN, 30, 50, MK_LBUTTON);
     EXPECT_EQ(GetCapture(), f.window);
     f.Send(WM_LBUTTONUP, 30, 50);
@@ -427,6 +429,66 @@ TEST(SkinFormMouseInput, APressHoldsTheCaptureUntilReleaseCancelModeOrAnotherWin
     EXPECT_SEQUENCE(recorder, kNothing, "a move after the capture went elsewhere");
     ReleaseCapture();
     DestroyWindow(other);
+}
+
+// A LeftDown subroutine that runs a modal loop: the loop takes the release out of the queue, so
+// the thread sees the button up when the subroutine answers "go on".
+std::int32_t __stdcall LeftDownSeeingTheRelease(std::int32_t source, std::int32_t x, std::int32_t y,
+                                                std::int32_t keys) {
+    std::array<BYTE, 256> state{};
+    GetKeyboardState(state.data());
+    state[VK_LBUTTON] = 0;
+    SetKeyboardState(state.data());
+    return RecordEvent(UserEvent::LeftDown, source, Mouse(x, y, keys));
+}
+
+TEST(SkinFormMouseInput, APressWhoseSubroutineSawTheReleaseTakesNoCapture) {
+    AttachedForm f(InstallerOptions());
+    AddTableControls(f);
+    f.Control(1).SetLeftDownHandler(AddressOf(&LeftDownSeeingTheRelease));
+    f.form.SetLeftDownHandler(AddressOf(&LeftDownSeeingTheRelease));
+    const struct {
+        const char* name;
+        int x, y;
+    } presses[] = {{"on a control", 30, 50}, {"on the background", 400, 300}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        const HeldKeys button(0, /*leftButton=*/true);
+        f.Send(WM_LBUTTONDOWN, press.x, press.y, MK_LBUTTON);
+        // Nothing would ever let the capture go: the release has been and gone.
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+TEST(SkinFormMouseInput, AReleaseOffTheWindowAfterAPressOnTheBackgroundClicksNothing) {
+    AttachedForm f(InstallerOptions());
+    AddTableControls(f);
+    const WPARAM W = f.W();
+    const Sequence pressed = {Raised(UserEvent::LeftDown, W, Mouse(400, 300, 0)), Own(WM_LBUTTONDOWN)};
+    // The capture brings the release back to the form wherever it happens.
+    const struct {
+        const char* name;
+        int x, y;
+    } releases[] = {{"left of the window", -30, 300}, {"right of it", 800, 300}, {"below it", 400, 460}};
+    for (const auto& release : releases) {
+        SCOPED_TRACE(release.name);
+        recorder.Clear();
+        {
+            const HeldKeys button(0, /*leftButton=*/true);
+            f.Send(WM_LBUTTONDOWN, 400, 300, MK_LBUTTON);
+        }
+        EXPECT_EQ(GetCapture(), f.window);
+        EXPECT_SEQUENCE(recorder, pressed, "the press");
+        recorder.Clear();
+        f.Send(WM_LBUTTONUP, release.x, release.y);
+        EXPECT_SEQUENCE(recorder, Sequence{Own(WM_LBUTTONUP)}, "the release");
+    }
+    // A release over the background still clicks the form.
+    recorder.Clear();
+    f.Click(400, 300);
+    EXPECT_SEQUENCE(recorder, (Sequence{Raised(UserEvent::LeftDown, W, Mouse(400, 300, 0)), Own(WM_LBUTTONDOWN),
+                                        Raised(UserEvent::Click, W), Own(WM_LBUTTONUP)}),
+                    "a click on the background");
 }
 
 // ---- Sizing zones, dragging and sizing ----
@@ -651,6 +713,22 @@ TEST(SkinFormMouseInput, RealMouseMovesSetTheHoveredControl) {
     EXPECT_TRUE(PumpMessagesUntil(
         [&] { return SendMessageA(f.window, ToMessage(ControlMessage::GetHoveredId), 0, 0) == 0; }, 5000));
     EXPECT_EQ(f.Control(button).received.back().message, static_cast<UINT>(WM_MOUSELEAVE));
+}
+
+TEST(SkinFormMouseInput, ARealPressHoldsTheCaptureUntilItsReleaseOffTheWindow) {
+    ParkedPointer parked;
+    AttachedForm f(InstallerOptions(), 100, 100);
+    f.Add({.rect = {246, 320, 499, 382}, .focusable = 1});
+    SetForegroundWindow(f.window);
+    PumpFor(100);
+    // The thread sees the button down while it handles the press: the form takes the capture.
+    MouseInput(100 + 300, 100 + 350, 0);
+    MouseInput(100 + 300, 100 + 350, MOUSEEVENTF_LEFTDOWN);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return GetCapture() == f.window; }, 10000));
+    // Released far right of the window: the form still hears it and lets the capture go.
+    MouseInput(100 + 900, 100 + 350, 0);
+    MouseInput(100 + 900, 100 + 350, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return GetCapture() == nullptr; }, 10000));
 }
 
 // ---- Resized and Moved ----
