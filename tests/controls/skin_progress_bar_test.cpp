@@ -17,6 +17,7 @@
 #include "gdip/gdip_base.h"
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/gdip_object_count.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 
@@ -57,25 +58,6 @@ DWORD uiThread = 0;
 void CountPresent(HWND, int) {
     if (GetCurrentThreadId() != uiThread) ++presentsOffThread;
 }
-
-// Counts the GDI+ objects made and released by name while it lives.
-struct GdipObjectCount {
-    static inline std::map<std::string, int>* counts = nullptr;
-    std::map<std::string, int> seen;
-    GdipObjectCount() {
-        counts = &seen;
-        SetGdipCallRecorder(&Record);
-    }
-    ~GdipObjectCount() {
-        SetGdipCallRecorder(nullptr);
-        counts = nullptr;
-    }
-    static int Record(const char* name, std::span<const GdipArg>) {
-        if (counts != nullptr) ++(*counts)[name];
-        return -1;
-    }
-    int operator[](const char* name) { return seen[name]; }
-};
 
 // Sends one tick of the bar's timer as the system would.
 void Tick(SkinProgressBar& bar, UINT_PTR timer) {
@@ -359,15 +341,12 @@ TEST(SkinProgressBar, APaintReleasesEveryPathBrushPenAndSurfaceItMakes) {
     bar.Refresh();
     const int surfaces = LiveSurfaceCount();
     const int gdiObjects = LiveGdiObjectCount();
-    GdipObjectCount calls;
+    GdipObjectCount objects;
     for (int i = 0; i < 20; ++i) bar.Value(i * 5);
-    EXPECT_EQ(calls["GdipCreatePath"], calls["GdipDeletePath"]);
-    EXPECT_GT(calls["GdipCreatePath"], 0);
-    EXPECT_EQ(calls["GdipCreatePen1"], calls["GdipDeletePen"]);
-    EXPECT_EQ(calls["GdipCreateSolidFill"] + calls["GdipCreateLineBrush"], calls["GdipDeleteBrush"]);
-    EXPECT_EQ(calls["GdipCreateFromHDC"], calls["GdipDeleteGraphics"]);
-    EXPECT_EQ(calls["GdipCreateFont"], calls["GdipDeleteFont"]);
-    EXPECT_EQ(calls["GdipCreateStringFormat"], calls["GdipDeleteStringFormat"]);
+    EXPECT_EQ(objects.Unreleased(), (std::map<std::string, int>{}));
+    EXPECT_GT(objects.Made("path"), 0);
+    EXPECT_GT(objects.Made("font"), 0);
+    EXPECT_TRUE(objects.UnknownMakers().empty());
     EXPECT_EQ(LiveSurfaceCount(), surfaces);
     EXPECT_EQ(LiveGdiObjectCount(), gdiObjects);
 }
