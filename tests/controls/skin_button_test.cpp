@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 #include "resources/embedded.h"
+#include "skin/controls/skin_face_painter.h"
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/shared_form.h"
@@ -141,6 +144,149 @@ TEST(SkinButton, AnImageButtonWithOneFaceShowsItInEveryStateAndTakesItsSize) {
     SkinButton colour;
     ASSERT_EQ(colour.CreateColourButton(f.window, {.left = 60, .top = 10}), 2);
     EXPECT_EQ(colour.SetStateImages(face), 0);
+}
+
+namespace {
+
+// The pixels a face painted alone shows: on a fresh surface of its size, with the text rendering
+// hint of a full repaint or without one, as the fade pictures are drawn.
+std::vector<std::uint32_t> FacePixels(const SkinFace& face, bool textHint) {
+    const Surface surface(CreateBitmapDC(face.width, face.height));
+    {
+        GdipGraphics graphics;
+        EXPECT_TRUE(graphics.CreateFromHdc(surface.get()));
+        if (textHint) graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
+        DrawSkinFace(graphics, face);
+    }
+    return surface_pixels::AllPixels(surface);
+}
+
+std::vector<std::uint32_t> PixelsOf(HDC surface) {
+    return surface_pixels::AllPixels(surface);
+}
+
+}  // namespace
+
+TEST(SkinButton, AFullRepaintUsesTheFontsGlowAndTheFadePicturesGlowSize4AndTheRestingFrame) {
+    ShownForm& f = SharedForm();
+    const Bytes icon = SolidPng(12, 12, kGreen);
+    struct Case {
+        const char* name;
+        SkinFace face;   // the button's settings as the face painter takes them
+    };
+    // Captions glow red with a blur of 8 (the class default is 4); the icon button keeps its frame
+    // at rest in its fade pictures.
+    const SkinFace common{.width = 90, .height = 30, .caption = "确定", .textColour = 0x202020,
+                          .disabledTextColour = 0x808080, .glow = 1, .glowColour = 0x0000FF, .glowSize = 8};
+    SkinFace colour = common;
+    colour.kind = FaceKind::Colour;
+    colour.faceColour = 0x3366CC;
+    colour.accentColour = 0x3366CC;
+    colour.restingFrame = 1;
+    SkinFace iconText = common;
+    iconText.kind = FaceKind::IconText;
+    iconText.icon = icon;
+    iconText.disabledIcon = icon;
+    iconText.faceColour = 0x3366CC;
+    iconText.highlight = 1;
+    iconText.restingFrame = 1;
+    const Case cases[] = {{"colour button", colour}, {"icon button", iconText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinButton button;
+        if (c.face.kind == FaceKind::Colour) {
+            ASSERT_EQ(button.CreateColourButton(f.window, {.left = 10, .top = 10, .width = 90, .height = 30,
+                                                           .caption = "确定", .faceColour = 0x3366CC}),
+                      1);
+        } else {
+            ASSERT_EQ(button.CreateIconButton(f.window, {.left = 10, .top = 10, .width = 90, .height = 30,
+                                                         .caption = "确定", .icon = icon, .faceColour = 0x3366CC,
+                                                         .restingFrame = 1}),
+                      1);
+        }
+        button.SetFont(std::nullopt, 0x202020, std::nullopt, std::nullopt, 1, 0x0000FF, 8);
+        HDC surface = nullptr;
+        const auto paint = [&](RedrawMode mode) {
+            button.Redraw(ToInt(mode));
+            surface = f.Record().controls(1)->surface.get();
+            return PixelsOf(surface);
+        };
+        // A full repaint: the glow size of the font, no resting frame, the text hint set.
+        SkinFace full = c.face;
+        full.restingFrame = 0;
+        EXPECT_EQ(paint(RedrawMode::Full), FacePixels(full, true));
+        SkinFace hovered = full;
+        hovered.hovered = 1;
+        EXPECT_EQ(paint(RedrawMode::Hover), FacePixels(hovered, true));
+        SkinFace pressed = full;
+        pressed.pressed = 1;
+        EXPECT_EQ(paint(RedrawMode::Pressed), FacePixels(pressed, true));
+        // The fade pictures: glow size 4, the resting frame field, no text hint.
+        for (int h : {0, 1}) {
+            SCOPED_TRACE(h);
+            SkinFace variant = c.face;
+            variant.glowSize = 4;
+            variant.hovered = h;
+            const std::vector<std::uint32_t> expected = FacePixels(variant, false);
+            // The two glow sizes draw different pixels, so the comparison tells them apart.
+            SkinFace otherGlow = variant;
+            otherGlow.glowSize = 8;
+            EXPECT_NE(expected, FacePixels(otherGlow, false));
+            const Surface picture(button.PaintVariant(h));
+            EXPECT_EQ(PixelsOf(picture.get()), expected);
+        }
+    }
+}
+
+TEST(SkinButton, AnIconButtonsRestingFrameShowsInItsFadePicturesButNotAfterAFullRepaint) {
+    ShownForm& f = SharedForm();
+    SkinButton button;
+    ASSERT_EQ(button.CreateIconButton(f.window, {.left = 10, .top = 10, .width = 90, .height = 30,
+                                                 .icon = SolidPng(12, 12, kGreen), .restingFrame = 1}),
+              1);
+    const auto frameEdge = [&] { return PixelAt(f.Record().controls(1)->surface.get(), 0, 15); };
+    button.Refresh();
+    EXPECT_EQ(frameEdge(), 0u);
+    // Hovered and left again: the resting picture the fade ends on carries the frame's outline.
+    ForwardToControl(1, f.window, WM_MOUSEHOVER, 0, 0);
+    PumpMessagesUntil([&] { return button.AnimationTimer() == 0; }, 3000);
+    ForwardToControl(1, f.window, WM_MOUSELEAVE, 0, 0);
+    PumpMessagesUntil([&] { return button.AnimationTimer() == 0; }, 3000);
+    EXPECT_EQ(frameEdge(), 0x50000000u);
+    button.Refresh();
+    EXPECT_EQ(frameEdge(), 0u);
+}
+
+TEST(SkinButton, SetColoursWithOneColourMakesItTheAccentToo) {
+    ShownForm& f = SharedForm();
+    const ColourButtonOptions options{.width = 90, .height = 30, .caption = "确定"};
+    const auto make = [&](SkinButton& button, int left, std::int32_t face, std::optional<std::int32_t> accent) {
+        ColourButtonOptions o = options;
+        o.left = left;
+        o.faceColour = face;
+        o.accentColour = accent;
+        EXPECT_GE(button.CreateColourButton(f.window, o), 1);
+    };
+    // The hover picture shows the accent (its fill and outline).
+    const auto hoverPixels = [](SkinButton& button) {
+        const Surface picture(button.PaintVariant(1));
+        return PixelsOf(picture.get());
+    };
+    SkinButton recoloured, greenOnly, greenWithoutAccent;
+    make(recoloured, 0, 0x3366CC, 0xFFFFFF);
+    make(greenOnly, 100, 0x22AA44, std::nullopt);
+    make(greenWithoutAccent, 200, 0x22AA44, 0xFFFFFF);
+    ASSERT_NE(hoverPixels(greenOnly), hoverPixels(greenWithoutAccent));
+
+    recoloured.SetColours(0x22AA44);
+    EXPECT_EQ(recoloured.GetColour(), 0x22AA44);
+    EXPECT_EQ(hoverPixels(recoloured), hoverPixels(greenOnly));
+    // Repainted at once in the new colour.
+    greenOnly.Refresh();
+    EXPECT_EQ(PixelsOf(f.Record().controls(recoloured.GetId())->surface.get()),
+              PixelsOf(f.Record().controls(greenOnly.GetId())->surface.get()));
+    recoloured.SetColours(0x22AA44, 0xFFFFFF);
+    EXPECT_EQ(hoverPixels(recoloured), hoverPixels(greenWithoutAccent));
 }
 
 TEST(SkinButton, AColourButtonFadesWithRoundedCornersAndImageButtonsWithSquareOnes) {
