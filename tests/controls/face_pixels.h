@@ -1,6 +1,7 @@
 #pragma once
 // Comparing what a control drew with the images it was given: an encoded image decoded into
-// premultiplied pixels, and the number of pixels of a surface area that differ from it.
+// premultiplied pixels, and the number of pixels of a surface area that differ from it; and a
+// surface pixel read back as a straight colour.
 
 #include <windows.h>
 
@@ -20,6 +21,25 @@ struct Picture {
     std::vector<std::uint32_t> pixels;   // premultiplied 0xAARRGGBB, row by row from the top
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
+
+// A straight colour with its alpha, each 0..255.
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+// The straight colour of a premultiplied surface pixel.
+inline Rgba Straight(std::uint32_t p) {
+    const int a = static_cast<int>(p >> 24);
+    if (a == 0) return {};
+    auto channel = [&](int shift) { return static_cast<int>((p >> shift) & 0xFF) * 255 / a; };
+    return {channel(16), channel(8), channel(0), a};
+}
+
+inline bool LooksLike(std::uint32_t p, const Rgba& expected, int tolerance = 4) {
+    const Rgba s = Straight(p);
+    return std::abs(s.r - expected.r) <= tolerance && std::abs(s.g - expected.g) <= tolerance &&
+           std::abs(s.b - expected.b) <= tolerance && std::abs(s.a - expected.a) <= tolerance;
+}
 
 inline std::uint32_t Premultiplied(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
