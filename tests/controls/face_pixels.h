@@ -1,16 +1,22 @@
 #pragma once
-// Comparing what a control drew with the images it was given: an encoded image decoded into
-// premultiplied pixels, and the number of pixels of a surface area that differ from it; and a
-// surface pixel read back as a straight colour.
+// Comparing what a control drew with what it was given: an encoded image decoded into
+// premultiplied pixels and the number of pixels of a surface area that differ from it; the pixels
+// of a face painted alone; and a surface pixel read back as a straight colour.
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "gdip/gdip_bitmap.h"
+#include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
 #include "platform/values.h"
+#include "skin/controls/skin_face_painter.h"
+#include "skin/render/surface.h"
 #include "tests/form/surface_pixels.h"
 
 namespace face_pixels {
@@ -76,6 +82,19 @@ inline int Mismatches(HDC surface, int left, int top, const Picture& picture, in
         }
     }
     return count;
+}
+
+// The pixels of a face painted alone on a fresh surface of its size, as a control paints it: with
+// the text rendering hint of its full repaints (AntiAliasGridFit) or without one.
+inline std::vector<std::uint32_t> Painted(const SkinFace& face, bool textHint) {
+    const Surface surface(CreateBitmapDC(face.width, face.height));
+    {
+        GdipGraphics graphics;
+        EXPECT_TRUE(graphics.CreateFromHdc(surface.get()));
+        if (textHint) graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
+        DrawSkinFace(graphics, face);
+    }
+    return surface_pixels::AllPixels(surface);
 }
 
 }  // namespace face_pixels

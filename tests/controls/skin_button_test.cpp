@@ -8,15 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "gdip/gdip_graphics.h"
-#include "gdip/gdip_modes.h"
 #include "resources/embedded.h"
-#include "skin/controls/skin_face_painter.h"
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 #include "tests/controls/face_pixels.h"
+#include "tests/controls/tool_info.h"
 
 namespace {
 
@@ -148,18 +146,7 @@ TEST(SkinButton, AnImageButtonWithOneFaceShowsItInEveryStateAndTakesItsSize) {
 
 namespace {
 
-// The pixels a face painted alone shows: on a fresh surface of its size, with the text rendering
-// hint of a full repaint or without one, as the fade pictures are drawn.
-std::vector<std::uint32_t> FacePixels(const SkinFace& face, bool textHint) {
-    const Surface surface(CreateBitmapDC(face.width, face.height));
-    {
-        GdipGraphics graphics;
-        EXPECT_TRUE(graphics.CreateFromHdc(surface.get()));
-        if (textHint) graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
-        DrawSkinFace(graphics, face);
-    }
-    return surface_pixels::AllPixels(surface);
-}
+using face_pixels::Painted;
 
 std::vector<std::uint32_t> PixelsOf(HDC surface) {
     return surface_pixels::AllPixels(surface);
@@ -214,24 +201,24 @@ TEST(SkinButton, AFullRepaintUsesTheFontsGlowAndTheFadePicturesGlowSize4AndTheRe
         // A full repaint: the glow size of the font, no resting frame, the text hint set.
         SkinFace full = c.face;
         full.restingFrame = 0;
-        EXPECT_EQ(paint(RedrawMode::Full), FacePixels(full, true));
+        EXPECT_EQ(paint(RedrawMode::Full), Painted(full, true));
         SkinFace hovered = full;
         hovered.hovered = 1;
-        EXPECT_EQ(paint(RedrawMode::Hover), FacePixels(hovered, true));
+        EXPECT_EQ(paint(RedrawMode::Hover), Painted(hovered, true));
         SkinFace pressed = full;
         pressed.pressed = 1;
-        EXPECT_EQ(paint(RedrawMode::Pressed), FacePixels(pressed, true));
+        EXPECT_EQ(paint(RedrawMode::Pressed), Painted(pressed, true));
         // The fade pictures: glow size 4, the resting frame field, no text hint.
         for (int h : {0, 1}) {
             SCOPED_TRACE(h);
             SkinFace variant = c.face;
             variant.glowSize = 4;
             variant.hovered = h;
-            const std::vector<std::uint32_t> expected = FacePixels(variant, false);
+            const std::vector<std::uint32_t> expected = Painted(variant, false);
             // The two glow sizes draw different pixels, so the comparison tells them apart.
             SkinFace otherGlow = variant;
             otherGlow.glowSize = 8;
-            EXPECT_NE(expected, FacePixels(otherGlow, false));
+            EXPECT_NE(expected, Painted(otherGlow, false));
             const Surface picture(button.PaintVariant(h));
             EXPECT_EQ(PixelsOf(picture.get()), expected);
         }
@@ -312,33 +299,14 @@ TEST(SkinButton, ATooltipFollowsTheButtonAndIsEmptyWhileItIsHidden) {
               1);
     HWND tip = button.TooltipHandle();
     ASSERT_NE(tip, nullptr);
-    char text[32] = {};
-    TOOLINFOA info{};
-    info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.hwnd = f.window;
-    info.uId = 1;
-    info.lpszText = text;
-    const auto toolRect = [&] {
-        EXPECT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
-        return info.rect;
-    };
-    RECT r = toolRect();
-    EXPECT_TRUE(IsRectEmpty(&r));
-    EXPECT_STREQ(text, "安装");
+    const ToolInfo tool = ReadTool(tip, f.window, 1);
+    EXPECT_TRUE(IsRectEmpty(&tool.rect)) << "no rectangle before the first hover, show or move";
+    EXPECT_EQ(tool.text, "安装");
     ForwardToControl(1, f.window, WM_MOUSEHOVER, 0, 0);
     const RECT at{10, 20, 40, 36};
-    r = toolRect();
+    const RECT r = ReadTool(tip, f.window, 1).rect;
     EXPECT_TRUE(EqualRect(&r, &at));
-    button.Visible(0);
-    r = toolRect();
-    EXPECT_TRUE(IsRectEmpty(&r));
-    button.Visible(1);
-    r = toolRect();
-    EXPECT_TRUE(EqualRect(&r, &at));
-    button.Left(50);
-    const RECT moved{50, 20, 80, 36};
-    r = toolRect();
-    EXPECT_TRUE(EqualRect(&r, &moved));
+    ExpectToolFollowsControl(button, tip);
     // A button without a tooltip text makes no tooltip window.
     SkinButton plain;
     ASSERT_EQ(plain.CreateImageButton(f.window, SolidPng(30, 16, kBlue), {.left = 100}), 2);

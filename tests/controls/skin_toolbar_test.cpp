@@ -19,6 +19,7 @@
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 #include "tests/controls/face_pixels.h"
+#include "tests/controls/tool_info.h"
 
 namespace {
 
@@ -261,19 +262,15 @@ TEST(SkinToolbar, TheTooltipIsMadeForTheFirstHotItemFollowsItAndIsEmptyWhileHidd
     t.Send(WM_MOUSEMOVE, t.At(2));
     HWND tip = t.toolbar.TooltipHandle();
     ASSERT_NE(tip, nullptr);
-    char text[64] = {};
-    TOOLINFOA info{};
-    info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.hwnd = t.f.window;
-    info.uId = static_cast<UINT_PTR>(t.toolbar.GetId());
-    info.lpszText = text;
-    ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_STREQ(text, "tip 2");
+    ToolInfo tool = ReadTool(tip, t.f.window, static_cast<UINT_PTR>(t.toolbar.GetId()));
+    ASSERT_TRUE(tool.found);
+    EXPECT_EQ(tool.text, "tip 2");
     const RECT item2{20 + 24, 10, 20 + 44, 30};
-    EXPECT_TRUE(EqualRect(&info.rect, &item2));
+    EXPECT_TRUE(EqualRect(&tool.rect, &item2));
     t.toolbar.Visible(0);
-    ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_TRUE(IsRectEmpty(&info.rect));
+    tool = ReadTool(tip, t.f.window, static_cast<UINT_PTR>(t.toolbar.GetId()));
+    ASSERT_TRUE(tool.found);
+    EXPECT_TRUE(IsRectEmpty(&tool.rect));
 }
 
 TEST(SkinToolbar, DestructionClearsItAndAToolbarMadeAgainDrawsOnItsNewSurface) {
