@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -27,6 +28,23 @@ struct Picture {
     std::vector<std::uint32_t> pixels;   // premultiplied 0xAARRGGBB, row by row from the top
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
+
+// A straight colour 0x00RRGGBB with an alpha, as 0xAARRGGBB.
+constexpr std::uint32_t Argb(int alpha, std::uint32_t rgb) {
+    return static_cast<std::uint32_t>(alpha) << 24 | (rgb & 0xFFFFFF);
+}
+
+// The premultiplied pixel after a straight ARGB colour is drawn over a premultiplied one.
+inline std::uint32_t Over(std::uint32_t below, std::uint32_t argb) {
+    const double a = (argb >> 24) / 255.0;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double source = shift == 24 ? 255.0 : static_cast<double>((argb >> shift) & 0xFF);
+        const double value = source * a + ((below >> shift) & 0xFF) * (1.0 - a);
+        out |= static_cast<std::uint32_t>(std::lround(value)) << shift;
+    }
+    return out;
+}
 
 // A straight colour with its alpha, each 0..255.
 struct Rgba {

@@ -14,7 +14,7 @@
 #include "tests/controls/check_box_pixels.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/face_pixels.h"
-#include "tests/controls/gdip_object_count.h"
+#include "tests/controls/gdip_call_watch.h"
 #include "tests/controls/no_leaks.h"
 #include "tests/controls/test_control.h"
 #include "tests/controls/tool_info.h"
@@ -422,7 +422,7 @@ TEST_F(CheckBoxOnForm, MarkAnimationsAndFadesLeakNothing) {
     runFades();
     const int surfaces = LiveSurfaceCount();
     const int objects = LiveGdiObjectCount();
-    GdipObjectCount gdipObjects;
+    GdipCallWatch gdipObjects;
     for (int i = 0; i < 4; ++i) {
         Click();
         RunMark();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,13 +15,16 @@
 #include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
 #include "skin/render/surface.h"
-#include "tests/controls/gdip_object_count.h"
+#include "tests/controls/face_pixels.h"
+#include "tests/controls/gdip_call_watch.h"
 #include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-using control_test::GdipObjectCount;
+using control_test::GdipCallWatch;
+using face_pixels::Argb;
+using face_pixels::Over;
 using surface_pixels::Alpha;
 using surface_pixels::PixelAt;
 using surface_pixels::SolidPng;
@@ -33,23 +35,6 @@ constexpr std::uint32_t kBlue = 0xFF0000FF;
 constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
 constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
-
-// A straight colour 0x00RRGGBB with an alpha, as 0xAARRGGBB.
-constexpr std::uint32_t Argb(int alpha, std::uint32_t rgb) {
-    return static_cast<std::uint32_t>(alpha) << 24 | (rgb & 0xFFFFFF);
-}
-
-// The premultiplied pixel after a straight ARGB colour is drawn over a premultiplied one.
-std::uint32_t Over(std::uint32_t below, std::uint32_t argb) {
-    const double a = (argb >> 24) / 255.0;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double source = shift == 24 ? 255.0 : static_cast<double>((argb >> shift) & 0xFF);
-        const double value = source * a + ((below >> shift) & 0xFF) * (1.0 - a);
-        out |= static_cast<std::uint32_t>(std::lround(value)) << shift;
-    }
-    return out;
-}
 
 // A surface with a graphics open on it.
 struct Canvas {
@@ -432,7 +417,7 @@ TEST(SkinFacePainter, EveryGdipObjectMadeForAFaceIsReleasedWithinTheCall) {
     };
     Canvas canvas(60, 60);
     const int surfaces = LiveSurfaceCount();
-    GdipObjectCount objects;
+    GdipCallWatch objects;
     for (const SkinFace& face : faces) DrawSkinFace(canvas.graphics, face);
     EXPECT_EQ(objects.Unreleased(), (std::map<std::string, int>{}));
     EXPECT_TRUE(objects.UnknownMakers().empty());

@@ -1,33 +1,37 @@
 #pragma once
-// Counting the GDI+ objects code makes and releases, by kind, from the flat calls the GDI+ layer
-// reports to its recorder. GDI+ objects are no GDI handles: the GDI counters never see them, so a
-// painter that must keep nothing between calls is checked here.
+// Watching the flat GDI+ calls code makes, through the GDI+ layer's call recorder:
+//  - the GDI+ objects made and released, counted by kind. GDI+ objects are no GDI handles: the GDI
+//    counters never see them, so a painter that must keep nothing between calls is checked here.
+//    A creation counts as made when it is called, so feed only what GDI+ can decode;
+//  - the arguments of the flat functions named at construction, call by call, for what a test
+//    cannot read back from pixels (Wine's GDI+ draws no ellipsis, for one).
 //
-// One count at a time per process (it takes the layer's one recorder while it lives). A creation
-// counts as made when it is called, so feed only what GDI+ can decode.
+// One watch at a time per process (it takes the layer's one recorder while it lives).
 
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <initializer_list>
 #include <vector>
 
 #include "gdip/gdip_base.h"
 
 namespace control_test {
 
-class GdipObjectCount {
+class GdipCallWatch {
 public:
-    GdipObjectCount() {
+    explicit GdipCallWatch(std::initializer_list<const char*> argumentsOf = {}) {
+        for (const char* name : argumentsOf) arguments_[name];
         active_ = this;
         SetGdipCallRecorder(&Record);
     }
-    ~GdipObjectCount() {
+    ~GdipCallWatch() {
         SetGdipCallRecorder(nullptr);
         active_ = nullptr;
     }
-    GdipObjectCount(const GdipObjectCount&) = delete;
-    GdipObjectCount& operator=(const GdipObjectCount&) = delete;
+    GdipCallWatch(const GdipCallWatch&) = delete;
+    GdipCallWatch& operator=(const GdipCallWatch&) = delete;
 
     // Objects of each kind made and not released while the count lived; kinds that balance are
     // left out, so an empty map means everything made was released.
@@ -43,10 +47,16 @@ public:
         const auto found = made_.find(kind);
         return found == made_.end() ? 0 : found->second;
     }
-    // Calls of flat functions that look like creations of a kind this count does not know.
+    // Calls of flat functions that look like creations of a kind this watch does not know.
     std::vector<std::string> UnknownMakers() const {
         std::lock_guard lock(mutex_);
         return unknown_;
+    }
+    // The numeric arguments of each call of a function named at construction, in call order.
+    std::vector<std::vector<double>> Arguments(const std::string& name) const {
+        std::lock_guard lock(mutex_);
+        const auto found = arguments_.find(name);
+        return found == arguments_.end() ? std::vector<std::vector<double>>{} : found->second;
     }
 
 private:
@@ -100,11 +110,16 @@ private:
         {"GdipDeleteMatrix", "matrix", -1},
     };
 
-    static int Record(const char* name, std::span<const GdipArg>) {
-        GdipObjectCount* self = active_;
+    static int Record(const char* name, std::span<const GdipArg> args) {
+        GdipCallWatch* self = active_;
         if (self == nullptr) return kGdipCallThrough;
         const std::string_view call(name);
         std::lock_guard lock(self->mutex_);
+        if (const auto watched = self->arguments_.find(std::string(call)); watched != self->arguments_.end()) {
+            std::vector<double> numbers;
+            for (const GdipArg& arg : args) numbers.push_back(arg.number);
+            watched->second.push_back(std::move(numbers));
+        }
         for (const Kind& k : kKinds) {
             if (!call.starts_with(k.prefix)) continue;
             self->balance_[k.kind] += k.change;
@@ -118,11 +133,12 @@ private:
         return kGdipCallThrough;
     }
 
-    static inline GdipObjectCount* active_ = nullptr;
+    static inline GdipCallWatch* active_ = nullptr;
     mutable std::mutex mutex_;
     std::map<std::string, int> balance_;
     std::map<std::string, int> made_;
     std::vector<std::string> unknown_;
+    std::map<std::string, std::vector<std::vector<double>>> arguments_;
 };
 
 }  // namespace control_test
