@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,18 @@ inline std::uint32_t Over(std::uint32_t below, std::uint32_t argb) {
         const double source = shift == 24 ? 255.0 : static_cast<double>((argb >> shift) & 0xFF);
         const double value = source * a + ((below >> shift) & 0xFF) * (1.0 - a);
         out |= static_cast<std::uint32_t>(std::lround(value)) << shift;
+    }
+    return out;
+}
+
+// A premultiplied pixel blended over another, as the compositor lays a control over the form.
+inline std::uint32_t OverPremultiplied(std::uint32_t below, std::uint32_t above) {
+    const int keep = 255 - static_cast<int>(above >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int value = static_cast<int>((above >> shift) & 0xFF) +
+                          (static_cast<int>((below >> shift) & 0xFF) * keep + 127) / 255;
+        out |= static_cast<std::uint32_t>(std::min(value, 255)) << shift;
     }
     return out;
 }
