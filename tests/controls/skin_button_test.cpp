@@ -192,11 +192,9 @@ TEST(SkinButton, AFullRepaintUsesTheFontsGlowAndTheFadePicturesGlowSize4AndTheRe
                       1);
         }
         button.SetFont(std::nullopt, 0x202020, std::nullopt, std::nullopt, 1, 0x0000FF, 8);
-        HDC surface = nullptr;
         const auto paint = [&](RedrawMode mode) {
             button.Redraw(ToInt(mode));
-            surface = f.Record().controls(1)->surface.get();
-            return PixelsOf(surface);
+            return PixelsOf(f.Record().controls(1)->surface.get());
         };
         // A full repaint: the glow size of the font, no resting frame, the text hint set.
         SkinFace full = c.face;

@@ -324,7 +324,8 @@ TEST_F(CheckBoxOnForm, TheDrawnFaceIsTheIconLookWithItsFrameWhenHoveredAndItsChe
     // Hovered, the frame fades in.
     Send(WM_MOUSEHOVER);
     ASSERT_NE(box.AnimationTimer(), 0u);
-    while (box.AnimationTimer() != 0) box.OnAnimationTimer(nullptr, WM_TIMER, box.AnimationTimer(), 0);
+    for (int i = 0; i < 20 && box.AnimationTimer() != 0; ++i)
+        box.OnAnimationTimer(nullptr, WM_TIMER, box.AnimationTimer(), 0);
     SkinFace hovered = resting;
     hovered.hovered = 1;
     EXPECT_EQ(pixels(), face_pixels::Painted(hovered, true));
@@ -426,6 +427,8 @@ TEST_F(CheckBoxOnForm, MarkAnimationsAndFadesLeakNothing) {
     for (int i = 0; i < 4; ++i) {
         Click();
         RunMark();
+        Send(WM_MOUSEHOVER);
+        Send(WM_MOUSELEAVE);
         // A fade run to its end, and one replaced half-way by the next.
         toDrawn(WM_MOUSEHOVER);
         runFades();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "resources/embedded.h"
@@ -641,12 +642,8 @@ TEST(SkinMessageBox, ThePanelsIconAndMessageFillTheDialogAsItsSizeAsksAndNoCount
             }
             // The message: black 14-pixel "宋体" with a light grey glow.
             const FontSettings font = box.MessageLabel().GetFontSettings();
-            EXPECT_EQ(font.face, "宋体");
-            EXPECT_EQ(font.colour, 0);
-            EXPECT_EQ(font.size, 14);
-            EXPECT_EQ(font.style, 0);
-            EXPECT_EQ(font.glow, 1);
-            EXPECT_EQ(font.glowColour, 0xC0C0C0);
+            EXPECT_EQ(std::tie(font.face, font.colour, font.size, font.style, font.glow, font.glowColour),
+                      std::make_tuple(Text("宋体"), 0, 14, 0, 1, 0xC0C0C0));
             // The panels' gradients: the panel from the accent at 60 down to white at 240, the bar
             // from white at 200 down to the accent at 20. Their top rows show the first colours,
             // and each panel is the picture of a shape made with those settings.
