@@ -13,6 +13,7 @@
 
 #include "resources/embedded.h"
 #include "skin/controls/check_box_glyph_strip.h"
+#include "tests/controls/face_pixels.h"
 #include "tests/form/surface_pixels.h"
 
 namespace check_box_pixels {
@@ -22,23 +23,9 @@ inline void LoadGlyphStrip() {
     if (checkBoxGlyphStrip.Count() != 6) checkBoxGlyphStrip.Load(embedded::checkBoxGlyphs);
 }
 
-struct Rgba {
-    int r = 0, g = 0, b = 0, a = 0;
-};
-
-// The straight colour of a premultiplied surface pixel.
-inline Rgba Straight(std::uint32_t p) {
-    const int a = static_cast<int>(p >> 24);
-    if (a == 0) return {};
-    auto channel = [&](int shift) { return static_cast<int>((p >> shift) & 0xFF) * 255 / a; };
-    return {channel(16), channel(8), channel(0), a};
-}
-
-inline bool LooksLike(std::uint32_t p, const Rgba& expected, int tolerance = 4) {
-    const Rgba s = Straight(p);
-    return std::abs(s.r - expected.r) <= tolerance && std::abs(s.g - expected.g) <= tolerance &&
-           std::abs(s.b - expected.b) <= tolerance && std::abs(s.a - expected.a) <= tolerance;
-}
+using face_pixels::LooksLike;
+using face_pixels::Rgba;
+using face_pixels::Straight;
 
 // The fills of the normal, hover and disabled boxes (glyphs 5, 2 and 6).
 constexpr Rgba kNormalBox{226, 231, 235, 191};

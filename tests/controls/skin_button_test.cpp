@@ -14,6 +14,7 @@
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 #include "tests/controls/face_pixels.h"
+#include "tests/controls/tool_info.h"
 
 namespace {
 
@@ -143,6 +144,136 @@ TEST(SkinButton, AnImageButtonWithOneFaceShowsItInEveryStateAndTakesItsSize) {
     EXPECT_EQ(colour.SetStateImages(face), 0);
 }
 
+namespace {
+
+using face_pixels::Painted;
+
+std::vector<std::uint32_t> PixelsOf(HDC surface) {
+    return surface_pixels::AllPixels(surface);
+}
+
+}  // namespace
+
+TEST(SkinButton, AFullRepaintUsesTheFontsGlowAndTheFadePicturesGlowSize4AndTheRestingFrame) {
+    ShownForm& f = SharedForm();
+    const Bytes icon = SolidPng(12, 12, kGreen);
+    struct Case {
+        const char* name;
+        SkinFace face;   // the button's settings as the face painter takes them
+    };
+    // Captions glow red with a blur of 8 (the class default is 4); the icon button keeps its frame
+    // at rest in its fade pictures.
+    const SkinFace common{.width = 90, .height = 30, .caption = "确定", .textColour = 0x202020,
+                          .disabledTextColour = 0x808080, .glow = 1, .glowColour = 0x0000FF, .glowSize = 8};
+    SkinFace colour = common;
+    colour.kind = FaceKind::Colour;
+    colour.faceColour = 0x3366CC;
+    colour.accentColour = 0x3366CC;
+    colour.restingFrame = 1;
+    SkinFace iconText = common;
+    iconText.kind = FaceKind::IconText;
+    iconText.icon = icon;
+    iconText.disabledIcon = icon;
+    iconText.faceColour = 0x3366CC;
+    iconText.highlight = 1;
+    iconText.restingFrame = 1;
+    const Case cases[] = {{"colour button", colour}, {"icon button", iconText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinButton button;
+        if (c.face.kind == FaceKind::Colour) {
+            ASSERT_EQ(button.CreateColourButton(f.window, {.left = 10, .top = 10, .width = 90, .height = 30,
+                                                           .caption = "确定", .faceColour = 0x3366CC}),
+                      1);
+        } else {
+            ASSERT_EQ(button.CreateIconButton(f.window, {.left = 10, .top = 10, .width = 90, .height = 30,
+                                                         .caption = "确定", .icon = icon, .faceColour = 0x3366CC,
+                                                         .restingFrame = 1}),
+                      1);
+        }
+        button.SetFont(std::nullopt, 0x202020, std::nullopt, std::nullopt, 1, 0x0000FF, 8);
+        const auto paint = [&](RedrawMode mode) {
+            button.Redraw(ToInt(mode));
+            return PixelsOf(f.Record().controls(1)->surface.get());
+        };
+        // A full repaint: the glow size of the font, no resting frame, the text hint set.
+        SkinFace full = c.face;
+        full.restingFrame = 0;
+        EXPECT_EQ(paint(RedrawMode::Full), Painted(full, true));
+        SkinFace hovered = full;
+        hovered.hovered = 1;
+        EXPECT_EQ(paint(RedrawMode::Hover), Painted(hovered, true));
+        SkinFace pressed = full;
+        pressed.pressed = 1;
+        EXPECT_EQ(paint(RedrawMode::Pressed), Painted(pressed, true));
+        // The fade pictures: glow size 4, the resting frame field, no text hint.
+        for (int h : {0, 1}) {
+            SCOPED_TRACE(h);
+            SkinFace variant = c.face;
+            variant.glowSize = 4;
+            variant.hovered = h;
+            const std::vector<std::uint32_t> expected = Painted(variant, false);
+            // The two glow sizes draw different pixels, so the comparison tells them apart.
+            SkinFace otherGlow = variant;
+            otherGlow.glowSize = 8;
+            EXPECT_NE(expected, Painted(otherGlow, false));
+            const Surface picture(button.PaintVariant(h));
+            EXPECT_EQ(PixelsOf(picture.get()), expected);
+        }
+    }
+}
+
+TEST(SkinButton, AnIconButtonsRestingFrameShowsInItsFadePicturesButNotAfterAFullRepaint) {
+    ShownForm& f = SharedForm();
+    SkinButton button;
+    ASSERT_EQ(button.CreateIconButton(f.window, {.left = 10, .top = 10, .width = 90, .height = 30,
+                                                 .icon = SolidPng(12, 12, kGreen), .restingFrame = 1}),
+              1);
+    const auto frameEdge = [&] { return PixelAt(f.Record().controls(1)->surface.get(), 0, 15); };
+    button.Refresh();
+    EXPECT_EQ(frameEdge(), 0u);
+    // Hovered and left again: the resting picture the fade ends on carries the frame's outline.
+    ForwardToControl(1, f.window, WM_MOUSEHOVER, 0, 0);
+    PumpMessagesUntil([&] { return button.AnimationTimer() == 0; }, 3000);
+    ForwardToControl(1, f.window, WM_MOUSELEAVE, 0, 0);
+    PumpMessagesUntil([&] { return button.AnimationTimer() == 0; }, 3000);
+    EXPECT_EQ(frameEdge(), 0x50000000u);
+    button.Refresh();
+    EXPECT_EQ(frameEdge(), 0u);
+}
+
+TEST(SkinButton, SetColoursWithOneColourMakesItTheAccentToo) {
+    ShownForm& f = SharedForm();
+    const ColourButtonOptions options{.width = 90, .height = 30, .caption = "确定"};
+    const auto make = [&](SkinButton& button, int left, std::int32_t face, std::optional<std::int32_t> accent) {
+        ColourButtonOptions o = options;
+        o.left = left;
+        o.faceColour = face;
+        o.accentColour = accent;
+        EXPECT_GE(button.CreateColourButton(f.window, o), 1);
+    };
+    // The hover picture shows the accent (its fill and outline).
+    const auto hoverPixels = [](SkinButton& button) {
+        const Surface picture(button.PaintVariant(1));
+        return PixelsOf(picture.get());
+    };
+    SkinButton recoloured, greenOnly, greenWithoutAccent;
+    make(recoloured, 0, 0x3366CC, 0xFFFFFF);
+    make(greenOnly, 100, 0x22AA44, std::nullopt);
+    make(greenWithoutAccent, 200, 0x22AA44, 0xFFFFFF);
+    ASSERT_NE(hoverPixels(greenOnly), hoverPixels(greenWithoutAccent));
+
+    recoloured.SetColours(0x22AA44);
+    EXPECT_EQ(recoloured.GetColour(), 0x22AA44);
+    EXPECT_EQ(hoverPixels(recoloured), hoverPixels(greenOnly));
+    // Repainted at once in the new colour.
+    greenOnly.Refresh();
+    EXPECT_EQ(PixelsOf(f.Record().controls(recoloured.GetId())->surface.get()),
+              PixelsOf(f.Record().controls(greenOnly.GetId())->surface.get()));
+    recoloured.SetColours(0x22AA44, 0xFFFFFF);
+    EXPECT_EQ(hoverPixels(recoloured), hoverPixels(greenWithoutAccent));
+}
+
 TEST(SkinButton, AColourButtonFadesWithRoundedCornersAndImageButtonsWithSquareOnes) {
     ShownForm& f = SharedForm();
     SkinButton colour;
@@ -166,33 +297,14 @@ TEST(SkinButton, ATooltipFollowsTheButtonAndIsEmptyWhileItIsHidden) {
               1);
     HWND tip = button.TooltipHandle();
     ASSERT_NE(tip, nullptr);
-    char text[32] = {};
-    TOOLINFOA info{};
-    info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.hwnd = f.window;
-    info.uId = 1;
-    info.lpszText = text;
-    const auto toolRect = [&] {
-        EXPECT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
-        return info.rect;
-    };
-    RECT r = toolRect();
-    EXPECT_TRUE(IsRectEmpty(&r));
-    EXPECT_STREQ(text, "安装");
+    const ToolInfo tool = ReadTool(tip, f.window, 1);
+    EXPECT_TRUE(IsRectEmpty(&tool.rect)) << "no rectangle before the first hover, show or move";
+    EXPECT_EQ(tool.text, "安装");
     ForwardToControl(1, f.window, WM_MOUSEHOVER, 0, 0);
     const RECT at{10, 20, 40, 36};
-    r = toolRect();
+    const RECT r = ReadTool(tip, f.window, 1).rect;
     EXPECT_TRUE(EqualRect(&r, &at));
-    button.Visible(0);
-    r = toolRect();
-    EXPECT_TRUE(IsRectEmpty(&r));
-    button.Visible(1);
-    r = toolRect();
-    EXPECT_TRUE(EqualRect(&r, &at));
-    button.Left(50);
-    const RECT moved{50, 20, 80, 36};
-    r = toolRect();
-    EXPECT_TRUE(EqualRect(&r, &moved));
+    ExpectToolFollowsControl(button, tip);
     // A button without a tooltip text makes no tooltip window.
     SkinButton plain;
     ASSERT_EQ(plain.CreateImageButton(f.window, SolidPng(30, 16, kBlue), {.left = 100}), 2);

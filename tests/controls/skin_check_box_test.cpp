@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,8 +13,11 @@
 #include "skin/render/surface.h"
 #include "tests/controls/check_box_pixels.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/face_pixels.h"
+#include "tests/controls/gdip_call_watch.h"
 #include "tests/controls/no_leaks.h"
 #include "tests/controls/test_control.h"
+#include "tests/controls/tool_info.h"
 
 namespace {
 
@@ -286,15 +291,63 @@ TEST_F(CheckBoxOnForm, TheDrawnFaceWithStateImagesFadesBetweenThem) {
     EXPECT_EQ(PixelAt(Surface(), 2, 12), kGreen);
 }
 
-TEST_F(CheckBoxOnForm, ATooltipTextGivesTheBoxATooltipThatGoesWithIt) {
+TEST_F(CheckBoxOnForm, ATooltipTextGivesTheBoxATooltipThatFollowsItAndGoesWithIt) {
     id = box.Create(f.window, {.left = 10, .top = 10, .normalImage = SolidPng(80, 25, kRed), .tooltip = "提示"});
     ASSERT_GE(id, 1);
     const HWND tip = box.TooltipHandle();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(IsWindow(tip));
+    const ToolInfo tool = ReadTool(tip, f.window, static_cast<UINT_PTR>(id));
+    EXPECT_EQ(tool.text, "提示");
+    const RECT at{10, 10, 90, 35};
+    EXPECT_TRUE(EqualRect(&tool.rect, &at));
+    ExpectToolFollowsControl(box, tip);
     box.Destroy();
     EXPECT_FALSE(IsWindow(tip));
     EXPECT_EQ(box.TooltipHandle(), nullptr);
+}
+
+TEST_F(CheckBoxOnForm, TheDrawnFaceIsTheIconLookWithItsFrameWhenHoveredAndItsCheckedLooks) {
+    const Bytes icon = SolidPng(12, 12, kGreen);
+    const CheckBoxIconOptions options{.left = 10, .top = 10, .width = 90, .height = 30, .caption = "选项",
+                                      .icon = icon, .faceColour = 0x3366CC};
+    id = box.CreateDrawn(f.window, options);
+    ASSERT_GE(id, 1);
+    // The face painter's icon-and-text look with the control's text settings, highlight on.
+    const SkinFace resting{.width = 90, .height = 30, .caption = "选项", .icon = icon, .faceColour = 0x3366CC,
+                           .disabledTextColour = 0x808080, .highlight = 1, .kind = FaceKind::IconText};
+    const auto pixels = [&] { return surface_pixels::AllPixels(Surface()); };
+    const auto frameEdge = [&] { return PixelAt(Surface(), 0, 15); };
+    box.Refresh();
+    EXPECT_EQ(pixels(), face_pixels::Painted(resting, true));
+    EXPECT_EQ(frameEdge(), 0u);
+    // Hovered, the frame fades in.
+    Send(WM_MOUSEHOVER);
+    ASSERT_NE(box.AnimationTimer(), 0u);
+    for (int i = 0; i < 20 && box.AnimationTimer() != 0; ++i)
+        box.OnAnimationTimer(nullptr, WM_TIMER, box.AnimationTimer(), 0);
+    SkinFace hovered = resting;
+    hovered.hovered = 1;
+    EXPECT_EQ(pixels(), face_pixels::Painted(hovered, true));
+    EXPECT_EQ(frameEdge(), 0x50000000u);
+    Send(WM_MOUSELEAVE);
+    box.StopAnimation();
+    // Checked, it looks hovered; asked for, pressed.
+    box.Checked(1);
+    SkinFace checked = resting;
+    checked.checked = 1;
+    EXPECT_EQ(pixels(), face_pixels::Painted(checked, true));
+    box.Destroy();
+    CheckBoxIconOptions pressedLook = options;
+    pressedLook.checked = 1;
+    pressedLook.checkedLooksPressed = 1;
+    id = box.CreateDrawn(f.window, pressedLook);
+    box.Refresh();
+    checked.checkedShowsPressed = 1;
+    EXPECT_EQ(pixels(), face_pixels::Painted(checked, true));
+    SkinFace hoverLook = checked;
+    hoverLook.checkedShowsPressed = 0;
+    EXPECT_NE(face_pixels::Painted(checked, true), face_pixels::Painted(hoverLook, true));
 }
 
 TEST_F(CheckBoxOnForm, DestroyingTheFormStopsTheMarkTimersAndTheBoxCanBeCreatedAgain) {
@@ -347,16 +400,47 @@ TEST_F(CheckBoxOnForm, AWorkerThreadTogglesTheBoxOnTheWindowThread) {
 
 TEST_F(CheckBoxOnForm, MarkAnimationsAndFadesLeakNothing) {
     MakeStandard();
+    // A face that fades: the drawn face with an icon, beside the standard box.
+    SkinCheckBox drawn;
+    const int drawnId = drawn.CreateDrawn(f.window, {.left = 120, .top = 10, .caption = "选项",
+                                                     .icon = SolidPng(12, 12, kGreen)});
+    ASSERT_GE(drawnId, 1);
+    drawn.Refresh();
+    const auto toDrawn = [&](UINT message) { ForwardToControl(drawnId, f.window, message, 0, MAKELPARAM(130, 20)); };
+    // Ticks the running fade to its end; a fade really blends in steps.
+    const auto runFades = [&] {
+        int ticks = 0;
+        for (; ticks < 20 && drawn.AnimationTimer() != 0; ++ticks)
+            drawn.OnAnimationTimer(nullptr, WM_TIMER, drawn.AnimationTimer(), 0);
+        EXPECT_EQ(drawn.AnimationTimer(), 0u);
+        EXPECT_GT(ticks, 2);
+    };
     Click();
     RunMark();
+    toDrawn(WM_MOUSEHOVER);
+    runFades();
+    toDrawn(WM_MOUSELEAVE);
+    runFades();
     const int surfaces = LiveSurfaceCount();
     const int objects = LiveGdiObjectCount();
+    GdipCallWatch gdipObjects;
     for (int i = 0; i < 4; ++i) {
         Click();
         RunMark();
         Send(WM_MOUSEHOVER);
         Send(WM_MOUSELEAVE);
+        // A fade run to its end, and one replaced half-way by the next.
+        toDrawn(WM_MOUSEHOVER);
+        runFades();
+        toDrawn(WM_MOUSELEAVE);
+        drawn.OnAnimationTimer(nullptr, WM_TIMER, drawn.AnimationTimer(), 0);
+        toDrawn(WM_MOUSEHOVER);
+        runFades();
+        toDrawn(WM_MOUSELEAVE);
+        runFades();
     }
     EXPECT_EQ(LiveSurfaceCount(), surfaces);
     EXPECT_EQ(LiveGdiObjectCount(), objects);
+    EXPECT_EQ(gdipObjects.Unreleased(), (std::map<std::string, int>{}));
+    EXPECT_GT(gdipObjects.Made("image"), 0);
 }

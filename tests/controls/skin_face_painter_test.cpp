@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gdip/gdip_bitmap.h"
@@ -12,11 +15,16 @@
 #include "skin/render/gdi_handles.h"
 #include "skin/render/nine_slice_image.h"
 #include "skin/render/surface.h"
+#include "tests/controls/face_pixels.h"
+#include "tests/controls/gdip_call_watch.h"
 #include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using control_test::GdipCallWatch;
+using face_pixels::Argb;
+using face_pixels::Over;
 using surface_pixels::Alpha;
 using surface_pixels::PixelAt;
 using surface_pixels::SolidPng;
@@ -25,6 +33,8 @@ constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
 constexpr std::uint32_t kMagenta = 0xFFFF00FF;
+
+constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
 
 // A surface with a graphics open on it.
 struct Canvas {
@@ -195,6 +205,99 @@ TEST(SkinFacePainter, AColourFaceShowsItsStatesAsOverlays) {
     EXPECT_NE(Alpha(Draw(resting)[1 * 80 + 1]), 0);
 }
 
+TEST(SkinFacePainter, TheIconTextFrameAndTheColourHoverOutlinesHaveTheirExactColours) {
+    // Face colour 0x3366CC and accent 0x00CC00 as straight ARGB.
+    constexpr std::uint32_t f = 0xCC6633, p = 0x00CC00;
+    const Bytes icon = SolidPng(10, 10, kGreen);
+    const SkinFace frame{.width = 80, .height = 40, .icon = icon, .faceColour = 0x3366CC, .highlight = 1,
+                         .kind = FaceKind::IconText, .restingFrame = 1};
+    SkinFace hoveredFrame = frame;
+    hoveredFrame.hovered = 1;
+    hoveredFrame.highlight = 0;   // the resting frame alone, with the tinted outline of a hovered face
+    const SkinFace hover{.width = 80, .height = 40, .faceColour = 0x3366CC, .kind = FaceKind::Colour, .hovered = 1,
+                         .accentColour = 0x00CC00};
+    SkinFace hoverNoAccent = hover;
+    hoverNoAccent.accentColour = 0xFFFFFF;
+    const SkinFace resting{.width = 80, .height = 40, .faceColour = 0x3366CC, .kind = FaceKind::Colour};
+    // Inside the frame: white 100 under the face colour at 60 (its gradient runs from 60 to 60).
+    const std::uint32_t frameFill = Over(Over(0, Argb(100, kWhiteRgb)), Argb(60, f));
+    struct Case {
+        const char* name;
+        SkinFace face;
+        POINT at;
+        std::uint32_t pixel;   // premultiplied
+    };
+    const Case cases[] = {
+        {"frame: the rounded corner stays empty", frame, {0, 0}, 0},
+        {"frame: the outer outline is black at 80", frame, {0, 20}, Argb(80, 0)},
+        {"frame: on the right as well", frame, {79, 20}, Argb(80, 0)},
+        {"frame: the inner outline is white at 100 over the fill", frame, {1, 20}, Over(frameFill, Argb(100, kWhiteRgb))},
+        {"frame: the fill", frame, {10, 20}, frameFill},
+        {"hovered frame: the outer outline takes the face colour at 100", hoveredFrame, {0, 20},
+         Over(Argb(80, 0), Argb(100, f))},
+        {"colour hover: the corner-8 outline leaves the corner empty", hover, {0, 0}, 0},
+        {"colour hover: black at 20 under the accent at 20", hover, {0, 20}, Over(Argb(20, 0), Argb(20, p))},
+        {"colour hover: without accent black at 20 alone", hoverNoAccent, {0, 20}, Argb(20, 0)},
+        {"colour hover: the second outline is black at 120", hover, {1, 20}, Argb(120, 0)},
+        {"colour resting: the outer outline is black at 100", resting, {0, 20}, Argb(100, 0)},
+        {"colour resting: its corner stays empty", resting, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(80, 40);
+        DrawSkinFace(canvas.graphics, c.face);
+        EXPECT_TRUE(surface_pixels::Near(canvas.At(c.at.x, c.at.y), c.pixel));
+    }
+}
+
+TEST(SkinFacePainter, WithASkinEveryLookTakesTheStatePictureItsStateAsksFor) {
+    // One picture per state, the face's size, so each covers the face whole.
+    constexpr std::uint32_t kGrey = 0xFF808080;
+    NineSliceImage skin;
+    ASSERT_TRUE(skin.Load(SolidPng(80, 40, kRed), ByteView(SolidPng(80, 40, kGreen)),
+                          ByteView(SolidPng(80, 40, kBlue)), ByteView(SolidPng(80, 40, kGrey))));
+    const Bytes icon = SolidPng(10, 10, kMagenta);
+    struct Case {
+        const char* name;
+        FaceKind kind;
+        int hovered, pressed, disabled, checked, checkedShowsPressed;
+        int restingFrame, highlight, withIcon;
+        std::uint32_t pixel;   // 0: nothing drawn there
+    };
+    const Case cases[] = {
+        {"colour resting", FaceKind::Colour, 0, 0, 0, 0, 0, 0, 0, 0, kRed},
+        {"colour hovered", FaceKind::Colour, 1, 0, 0, 0, 0, 0, 0, 0, kGreen},
+        {"colour pressed", FaceKind::Colour, 1, 1, 0, 0, 0, 0, 0, 0, kBlue},
+        {"colour disabled", FaceKind::Colour, 0, 0, 1, 0, 0, 0, 0, 0, kGrey},
+        {"colour disabled and pressed", FaceKind::Colour, 1, 1, 1, 0, 0, 0, 0, 0, kGrey},
+        {"colour checked looks hovered", FaceKind::Colour, 0, 0, 0, 1, 0, 0, 0, 0, kGreen},
+        {"colour checked shows pressed even disabled", FaceKind::Colour, 0, 0, 1, 1, 1, 0, 0, 0, kBlue},
+        {"icon text with a resting frame", FaceKind::IconText, 0, 0, 0, 0, 0, 1, 1, 1, kRed},
+        {"icon text with a resting frame, disabled", FaceKind::IconText, 0, 0, 1, 0, 0, 1, 1, 1, kGrey},
+        {"icon text without a resting frame", FaceKind::IconText, 0, 0, 0, 0, 0, 0, 1, 1, 0},
+        {"icon text hovered with highlight", FaceKind::IconText, 1, 0, 0, 0, 0, 0, 1, 1, kGreen},
+        {"icon text pressed with highlight", FaceKind::IconText, 1, 1, 0, 0, 0, 0, 1, 1, kBlue},
+        {"icon text hovered without highlight", FaceKind::IconText, 1, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"icon text without icon", FaceKind::IconText, 1, 0, 0, 0, 0, 1, 1, 0, 0},
+        {"images resting", FaceKind::Images, 0, 0, 0, 0, 0, 0, 0, 0, kRed},
+        {"images hovered", FaceKind::Images, 1, 0, 0, 0, 0, 0, 0, 0, kGreen},
+        {"images pressed", FaceKind::Images, 1, 1, 0, 0, 0, 0, 0, 0, kBlue},
+        {"images disabled and pressed", FaceKind::Images, 0, 1, 1, 0, 0, 0, 0, 0, kGrey},
+        {"images checked", FaceKind::Images, 0, 0, 0, 1, 0, 0, 0, 0, kGreen},
+        {"images checked shows pressed", FaceKind::Images, 0, 0, 0, 1, 1, 0, 0, 0, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(80, 40);
+        DrawSkinFace(canvas.graphics, {.width = 80, .height = 40, .icon = c.withIcon ? ByteView(icon) : ByteView(),
+                                       .highlight = c.highlight, .kind = c.kind, .hovered = c.hovered,
+                                       .pressed = c.pressed, .disabled = c.disabled, .skinMode = 1, .skin = &skin,
+                                       .restingFrame = c.restingFrame, .checked = c.checked,
+                                       .checkedShowsPressed = c.checkedShowsPressed});
+        EXPECT_EQ(canvas.At(5, 5), c.pixel);
+    }
+}
+
 TEST(SkinFacePainter, AnIconTextFaceWithoutIconIsACaptionOnlyThatTurnsBlueWhenHovered) {
     const SkinFace plain{.width = 80, .height = 24, .caption = "安装", .textColour = 0x000000,
                          .kind = FaceKind::IconText};
@@ -291,26 +394,46 @@ TEST(SkinFacePainter, TheClipIsWrittenBackWhenOmittedUsedWhenGivenAndClearedAfte
     EXPECT_EQ(Alpha(own.At(30, 20)), 0);
 }
 
-TEST(SkinFacePainter, EveryObjectIsReleasedWithinTheCall) {
+TEST(SkinFacePainter, EveryGdipObjectMadeForAFaceIsReleasedWithinTheCall) {
     const Bytes icon = SolidPng(16, 16, kGreen);
+    const Bytes picture = SolidPng(30, 20, kRed);
     NineSliceImage skin;
     ASSERT_TRUE(skin.Load(SkinPng()));
-    const int objects = LiveGdiObjectCount();
+    // Every look and branch that makes objects: recipes, captions plain and glowing, icons single
+    // and multi-line, pictures, skins, a caption over pictures.
+    const SkinFace faces[] = {
+        {.width = 60, .height = 30, .caption = "确定", .icon = icon, .kind = FaceKind::Colour, .hovered = 1, .glow = 1},
+        {.width = 60, .height = 30, .caption = "确定", .kind = FaceKind::Colour, .pressed = 1},
+        {.width = 60, .height = 30, .caption = "确定", .kind = FaceKind::Colour, .disabled = 1},
+        {.width = 60, .height = 60, .caption = "确定", .icon = icon, .highlight = 1, .kind = FaceKind::IconText,
+         .hovered = 1, .multiLine = 1, .restingFrame = 1},
+        {.width = 60, .height = 30, .icon = icon, .highlight = 1, .kind = FaceKind::IconText, .pressed = 1},
+        {.width = 60, .height = 30, .caption = "确定", .kind = FaceKind::Images, .normalImage = picture,
+         .captionOnImages = 1},
+        {.width = 60, .height = 30, .caption = "确定", .kind = FaceKind::Images, .skinMode = 1, .skin = &skin,
+         .glow = 1, .captionOnImages = 1},
+        {.width = 60, .height = 30, .caption = "确定", .icon = icon, .kind = FaceKind::Colour, .skinMode = 1,
+         .skin = &skin},
+    };
+    Canvas canvas(60, 60);
     const int surfaces = LiveSurfaceCount();
-    for (int i = 0; i < 50; ++i) {
-        Canvas canvas(60, 30);
-        DrawSkinFace(canvas.graphics, {.width = 60, .height = 30, .caption = "确定", .icon = icon,
-                                       .kind = FaceKind::Colour, .hovered = i % 2, .glow = 1});
-        DrawSkinFace(canvas.graphics, {.width = 60, .height = 30, .caption = "确定", .kind = FaceKind::Images,
-                                       .skinMode = 1, .skin = &skin, .captionOnImages = 1});
+    GdipCallWatch objects;
+    for (const SkinFace& face : faces) DrawSkinFace(canvas.graphics, face);
+    EXPECT_EQ(objects.Unreleased(), (std::map<std::string, int>{}));
+    EXPECT_TRUE(objects.UnknownMakers().empty());
+    for (const char* kind : {"path", "pen", "brush", "font", "string format", "image"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_GT(objects.Made(kind), 0);
     }
-    EXPECT_EQ(LiveGdiObjectCount(), objects);
     EXPECT_EQ(LiveSurfaceCount(), surfaces);
 }
 
-TEST(SkinFacePainter, APointRecordHoldsItsTwoValuesInOrder) {
-    const PointRecord record = MakePointRecord(0x3F800000u, 7u);
-    EXPECT_EQ(record.x, 0x3F800000u);
-    EXPECT_EQ(record.y, 7u);
-    EXPECT_EQ(sizeof record, 8u);
+TEST(SkinFacePainter, APointRecordIsTheEightBytesOfAGdipPoint) {
+    // Callers pass the bit patterns of float coordinates; the record reads back as the point.
+    const float x = 12.5f, y = -3.25f;
+    const PointRecord record = MakePointRecord(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y));
+    static_assert(sizeof record == sizeof(PointF));
+    const auto point = std::bit_cast<PointF>(record);
+    EXPECT_EQ(point.x, x);
+    EXPECT_EQ(point.y, y);
 }

@@ -16,12 +16,15 @@
 
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/face_pixels.h"
+#include "tests/controls/gdip_call_watch.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 
 namespace {
 
 using namespace control_test;
+using surface_pixels::SolidPng;
 
 const Text kWorking = " 安装进行中 - 请耐心等待提示安装完成 ";
 
@@ -147,16 +150,126 @@ TEST(SkinLabel, ASingleLineRemovesCrLfPairsOnly) {
 
 TEST(SkinLabel, ASingleLineThatDoesNotFitIsTrimmedWhateverTheEllipsisFlag) {
     const Text longCaption = "ABC DEF GHI JKL MNO PQR";
-    LabelOnForm withoutFlag({.width = 80, .height = 60, .caption = longCaption});
-    LabelOnForm withFlag({.width = 80, .height = 60, .caption = longCaption, .ellipsis = 1});
-    EXPECT_EQ(withoutFlag.Pixels(), withFlag.Pixels());
-    // One line, never wrapped, inside the label.
-    const RECT ink = InkBox(withoutFlag.Surface());
-    EXPECT_LT(ink.bottom - ink.top, 16);
-    EXPECT_LE(ink.right, 80);
-    LabelOnForm wrapped({.width = 80, .height = 60, .caption = longCaption, .multiLine = 1});
-    const RECT lines = InkBox(wrapped.Surface());
-    EXPECT_GT(lines.bottom - lines.top, 20);
+    // Wine's GDI+ draws no ellipsis, so what the label asks of GDI+ is read from its calls: the
+    // flags of its string format and the trimming it ends with.
+    const struct {
+        const char* name;
+        int multiLine, ellipsis;
+        std::vector<double> flags;   // set on the format; empty: none
+        double trimming;             // the last one set; 0: none
+    } cases[] = {
+        {"one line", 0, 0, {0x3800}, 3},
+        {"one line with the flag", 0, 1, {0x3800}, 3},
+        {"wrapped", 1, 0, {}, 0},
+        {"wrapped with the flag", 1, 1, {}, 3},
+    };
+    std::vector<std::uint32_t> oneLine;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GdipCallWatch calls({"GdipSetStringFormatFlags", "GdipSetStringFormatTrimming"});
+        LabelOnForm l({.width = 80, .height = 60, .caption = longCaption, .multiLine = c.multiLine,
+                       .ellipsis = c.ellipsis});
+        std::vector<double> flags;
+        for (const auto& args : calls.Arguments("GdipSetStringFormatFlags")) flags.push_back(args.at(1));
+        EXPECT_EQ(flags, c.flags);
+        const auto trimmings = calls.Arguments("GdipSetStringFormatTrimming");
+        EXPECT_EQ(trimmings.empty() ? 0 : trimmings.back().at(1), c.trimming);
+        const RECT ink = InkBox(l.Surface());
+        if (c.multiLine == 0) {
+            // One line, never wrapped; the flag changes nothing.
+            EXPECT_LT(ink.bottom - ink.top, 16);
+            if (oneLine.empty()) oneLine = l.Pixels();
+            EXPECT_EQ(l.Pixels(), oneLine);
+        } else {
+            EXPECT_GT(ink.bottom - ink.top, 20);
+        }
+    }
+}
+
+TEST(SkinLabel, ASkinCoversTheLabelWhileItsBackgroundAndCaptionStayInsideItsRoundedInset) {
+    using face_pixels::Argb;
+    using face_pixels::Over;
+    // A half-transparent green skin of the label's size (border width 3, corner size 10) over an
+    // opaque blue background.
+    NineSliceImage skin;
+    ASSERT_TRUE(skin.Load(SolidPng(100, 40, Argb(128, 0x00FF00))));
+    ASSERT_EQ(skin.BorderWidth(), 3);
+    ASSERT_EQ(skin.CornerSize(), 10);
+    const LabelOptions options{.width = 100, .height = 40, .backgroundColour = 0xFF0000, .backgroundAlpha = 255,
+                               .skin = &skin};
+    const std::uint32_t skinOnly = Over(0, Argb(128, 0x00FF00));
+    const std::uint32_t onBackground = Over(Argb(255, 0x0000FF), Argb(128, 0x00FF00));
+    {
+        LabelOnForm l(options);
+        const struct {
+            const char* name;
+            int x, y;
+            std::uint32_t pixel;
+        } points[] = {
+            {"left band", 1, 20, skinOnly},        {"right band", 98, 20, skinOnly},
+            {"bottom band", 50, 38, skinOnly},     {"the inset's rounded corner", 3, 3, skinOnly},
+            {"inside the corner", 6, 6, onBackground}, {"middle", 50, 20, onBackground},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(p.name);
+            EXPECT_TRUE(surface_pixels::Near(PixelAt(l.Surface(), p.x, p.y), p.pixel));
+        }
+    }
+    // A wrapped caption too long for the label, which starts at its top: cut at the inset.
+    LabelOptions captioned = options;
+    captioned.caption = "国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国国";
+    captioned.multiLine = 1;
+    LabelOptions plain = captioned;
+    plain.backgroundColour = kNoBackground;
+    plain.skin = nullptr;
+    std::vector<std::uint32_t> bare, withSkin, overflowing;
+    {
+        LabelOnForm l(options);
+        bare = l.Pixels();
+    }
+    {
+        LabelOnForm l(captioned);
+        withSkin = l.Pixels();
+    }
+    {
+        LabelOnForm l(plain);
+        overflowing = l.Pixels();
+    }
+    int inkInBand = 0, changedInBand = 0, changedInside = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * 100 + x);
+            const bool inBand = y < 3 || y >= 37 || x < 3 || x >= 97;
+            if (inBand && surface_pixels::Alpha(overflowing[i]) != 0) ++inkInBand;
+            if (inBand && withSkin[i] != bare[i]) ++changedInBand;
+            if (!inBand && withSkin[i] != bare[i]) ++changedInside;
+        }
+    }
+    EXPECT_GT(inkInBand, 0) << "without a skin the caption reaches into the inset's band";
+    EXPECT_EQ(changedInBand, 0);
+    EXPECT_GT(changedInside, 50);
+}
+
+TEST(SkinLabel, ASkinShowsThePictureOfTheLabelsState) {
+    constexpr std::uint32_t kGrey = 0xFF808080;
+    NineSliceImage skin;
+    ASSERT_TRUE(skin.Load(SolidPng(60, 20, kRed), ByteView(SolidPng(60, 20, kGreen)),
+                          ByteView(SolidPng(60, 20, kBlue)), ByteView(SolidPng(60, 20, kGrey))));
+    const struct {
+        const char* name;
+        int disabled, hovered;
+        std::uint32_t pixel;
+    } cases[] = {{"resting", 0, 0, kRed}, {"hovered", 0, 1, kGreen}, {"disabled", 1, 0, kGrey},
+                 {"disabled and hovered", 1, 1, kGrey}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelOnForm l({.width = 60, .height = 20, .caption = "x", .skin = &skin});
+        l.label.Disabled(c.disabled);
+        l.f.form.SetHoveredId(c.hovered != 0 ? l.label.GetId() : 0);
+        l.label.Refresh();
+        l.f.form.SetHoveredId(0);
+        EXPECT_EQ(PixelAt(l.Surface(), 1, 1), c.pixel);
+    }
 }
 
 TEST(SkinLabel, AlignmentsPlaceTheCaptionAndOutOfRangeValuesAreRefused) {

@@ -8,15 +8,20 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "resources/embedded.h"
 #include "skin/controls/image_strip.h"
+#include "skin/controls/title_toolbar.h"
+#include "skin/form/form_registry.h"
 #include "skin/form/text_measure.h"
 #include "skin/render/surface.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/face_pixels.h"
 #include "tests/controls/message_box_test_helpers.h"
 #include "tests/controls/modal_script.h"
+#include "tests/form/form_test_helpers.h"
 
 namespace {
 
@@ -349,18 +354,98 @@ TEST(SkinMessageBox, ShowOnAnOpenBoxAnswersAtOnceAndLeavesTheDialogAlone) {
     EXPECT_EQ(box.Show(nullptr, {.message = "first", .style = MB_OKCANCEL}), ToInt(MessageBoxResult::Cancel));
 }
 
-TEST(SkinMessageBox, EveryShowingBindsFreshEntryPointsAndTheBoxLeavesNoneBehind) {
+TEST(SkinMessageBox, EveryShowingReleasesTheEntryPointsOfTheLastAndHandsOutFreshOnes) {
     const int before = LiveThunkCount();
     {
         SkinMessageBox box;
-        for (int i = 0; i < 2; ++i) {
+        // The entry points a showing hands to its form and its buttons.
+        const auto inUse = [&] {
+            std::vector<MethodThunk> used = {box.Form().GetEventSubroutine(ToInt(UserEvent::Destroyed))};
+            for (int i = 1; i <= 3; ++i) used.push_back(box.Button(i).GetEventSubroutine(ToInt(UserEvent::Click)));
+            return used;
+        };
+        int liveInFirst = 0;
+        for (int showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(showing);
             ModalScript script;
-            script.Wait("shown", [&] { return Shown(box); }).Then("close", [&] { ClickControl(box, box.Button(1)); });
-            EXPECT_EQ(box.Show(nullptr, {.message = "m", .countdownSeconds = 5}), ToInt(MessageBoxResult::Ok));
-            EXPECT_EQ(box.CallbackCache().Items().size(), 6u);
+            script.Wait("shown", [&] { return Shown(box); }).Then("entry points", [&] {
+                // Each is the box's callback of this showing, a live entry point.
+                const std::vector<MethodThunk> used = inUse();
+                const std::vector<MethodThunk> cached = {
+                    box.GetMethodCallback(ToInt(MessageBoxCallback::DialogClosed), 1),
+                    box.GetMethodCallback(ToInt(MessageBoxCallback::Button1), 1),
+                    box.GetMethodCallback(ToInt(MessageBoxCallback::Button2), 1),
+                    box.GetMethodCallback(ToInt(MessageBoxCallback::Button3), 1)};
+                EXPECT_EQ(used, cached);
+                for (MethodThunk thunk : used) EXPECT_FALSE(form_test::IsThunkReleased(thunk));
+                if (showing == 1) {
+                    liveInFirst = LiveThunkCount();
+                } else {
+                    // The first showing's entry points went (the number alive is the same), and
+                    // the countdown's entry point asked for between the showings did not survive
+                    // into this one, which runs no countdown.
+                    EXPECT_EQ(LiveThunkCount(), liveInFirst);
+                    for (const auto& item : box.CallbackCache().Items())
+                        EXPECT_NE(item.method, ToInt(MessageBoxCallback::CountdownTick));
+                }
+                ClickControl(box, box.Button(1));
+            });
+            EXPECT_EQ(box.Show(nullptr, {.message = "m"}), ToInt(MessageBoxResult::Ok));
+            // Five callbacks: no countdown, so no timer procedure.
+            EXPECT_EQ(box.CallbackCache().Items().size(), 5u);
+            if (showing == 1) {
+                ASSERT_NE(box.GetMethodCallback(ToInt(MessageBoxCallback::CountdownTick), 4), 0u);
+            }
         }
     }
     EXPECT_EQ(LiveThunkCount(), before);
+}
+
+TEST(SkinMessageBox, TheDialogIsALayeredModalFormWithItsBorderAnimationsTaskbarButtonAndCloseButtonOnly) {
+    UseSkinToolbarTitleBars();
+    SkinMessageBox box;
+    ModalScript script;
+    script.Wait("shown", [&] { return Shown(box); }).Then("settings", [&] {
+        SkinForm& form = box.Form();
+        HWND dialog = box.DialogWindow();
+        EXPECT_EQ(form.IsModal(), 1);
+        EXPECT_EQ(form.IsLayered(), 1);
+        EXPECT_EQ(form.IsResizable(), 0);
+        EXPECT_EQ(form.ShowAnimationStyle(), ToInt(ShowAnimation::BounceIn));
+        EXPECT_EQ(form.CloseAnimationStyle(), ToInt(CloseAnimation::PulseFadeOut));
+        const LONG exStyle = GetWindowLongA(dialog, GWL_EXSTYLE);
+        EXPECT_NE(exStyle & WS_EX_APPWINDOW, 0);
+        EXPECT_EQ(exStyle & WS_EX_TOOLWINDOW, 0);
+        // One title button: close.
+        ASSERT_NE(form.GetTitleBar(), nullptr);
+        SkinToolbar& buttons = static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar();
+        ASSERT_EQ(buttons.ItemCount(), 1);
+        EXPECT_EQ(buttons.ItemText(1), "关闭");
+        // Without a countdown: the plain title and no timer.
+        EXPECT_EQ(WindowText(dialog), "提示");
+        EXPECT_EQ(box.CountdownTimer(), 0u);
+        // The frame and title: the picture of a form made with a border of 0x606060, rounded
+        // corners and the dialog's title font, whose rounded corner is left empty.
+        EXPECT_EQ(form.TitleColour(), 0);
+        EXPECT_EQ(form.TitleSize(), 13);
+        EXPECT_EQ(form.TitleShadow(), 1);
+        EXPECT_EQ(form.TitleShadowColour(), 0xFFFFFF);
+        SkinForm reference;
+        HWND window = reference.Create({.x = 0, .y = 0, .width = form.Width(), .height = form.Height(), .visible = 0,
+                                        .title = "提示", .backgroundColour = 0xFFFFFF, .backgroundAlpha = 250,
+                                        .border = 1, .borderColour = 0x606060, .roundCorners = 1,
+                                        .titleButtons = ToInt(TitleButton::Close)});
+        ASSERT_NE(window, nullptr);
+        reference.SetTitleFont(std::nullopt, 0, 13, std::nullopt, 1, 0xFFFFFF);
+        reference.Redraw(0);
+        EXPECT_EQ(surface_pixels::Alpha(PixelAt(form.BackgroundSurface(), 0, 0)), 0);
+        EXPECT_TRUE(surface_pixels::AllPixels(form.BackgroundSurface()) ==
+                    surface_pixels::AllPixels(reference.BackgroundSurface()));
+        DestroyWindow(window);
+        form.Close();
+    });
+    box.Show(nullptr, {.message = "好。", .title = "提示", .countdownSeconds = 0});
+    EXPECT_TRUE(script.Done());
 }
 
 // The opacity a showing gives and the alpha of the dialog's white background.
@@ -517,4 +602,80 @@ TEST(SkinMessageBox, TheScreenShowsTheNoticesIconButtonAndTitle) {
         });
     box.Show(owner.window, Notice());
     EXPECT_TRUE(script.Done());
+}
+
+TEST(SkinMessageBox, ThePanelsIconAndMessageFillTheDialogAsItsSizeAsksAndNoCountdownLeavesThePlainTitle) {
+    // The message box's accent 0xB26600 as straight ARGB colours.
+    // The message box's accent 0xB26600 as a straight colour.
+    constexpr face_pixels::Rgba kAccent{0x00, 0x66, 0xB2, 0};
+    struct Case {
+        const char* name;
+        Text message;
+        int countdown;
+    };
+    const Case cases[] = {{"one line", "好。", -3}, {"wrapped", kLongMessage, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MessageBoxGeometry g = MeasureMessageBox(c.message, "");
+        const int w = g.width, h = g.height;
+        const int iconTop = static_cast<int>((static_cast<int>(h - 65.0) - 57) / 2.0 + 25);
+        SkinMessageBox box;
+        ModalScript script;
+        script.Wait("shown", [&] { return Shown(box); }).Then("layout", [&] {
+            EXPECT_EQ(WindowText(box.DialogWindow()), "标题");
+            EXPECT_EQ(box.CountdownTimer(), 0u);
+            const struct {
+                const char* name;
+                SkinControl& control;
+                RECT rect;
+            } places[] = {
+                {"back panel", box.BackPanel(), {1, 1, w - 1, h - 39}},
+                {"button bar", box.ButtonBar(), {1, h - 40, w - 1, h - 1}},
+                {"icon", box.IconView(), {17, iconTop, 17 + 48, iconTop + 57}},
+                {"message", box.MessageLabel(), {79, 28, 79 + w - 86, 28 + h - 68}},
+            };
+            for (const auto& place : places) {
+                SCOPED_TRACE(place.name);
+                const RECT actual = place.control.GetFormRect();
+                EXPECT_TRUE(EqualRect(&actual, &place.rect))
+                    << actual.left << "," << actual.top << "," << actual.right << "," << actual.bottom;
+            }
+            // The message: black 14-pixel "宋体" with a light grey glow.
+            const FontSettings font = box.MessageLabel().GetFontSettings();
+            EXPECT_EQ(std::tie(font.face, font.colour, font.size, font.style, font.glow, font.glowColour),
+                      std::make_tuple(Text("宋体"), 0, 14, 0, 1, 0xC0C0C0));
+            // The panels' gradients: the panel from the accent at 60 down to white at 240, the bar
+            // from white at 200 down to the accent at 20. Their top rows show the first colours,
+            // and each panel is the picture of a shape made with those settings.
+            FormRecord& record = *formRegistry.Find(box.DialogWindow());
+            HDC panel = record.controls(box.BackPanel().GetId())->surface.get();
+            HDC bar = record.controls(box.ButtonBar().GetId())->surface.get();
+            using face_pixels::LooksLike;
+            using face_pixels::Rgba;
+            EXPECT_TRUE(LooksLike(PixelAt(panel, w / 2, 0), Rgba{kAccent.r, kAccent.g, kAccent.b, 60}));
+            EXPECT_TRUE(LooksLike(PixelAt(bar, w / 2, 0), Rgba{255, 255, 255, 200}));
+            SkinForm other;
+            HWND window = other.Create({.width = w, .height = h, .visible = 0});
+            ASSERT_NE(window, nullptr);
+            SkinShape panelShape, barShape;
+            ASSERT_EQ(panelShape.Create(window, {.width = w - 2, .height = h - 40, .kind = ShapeKind::Rectangle,
+                                                 .borderStyle = ShapeBorderStyle::None}),
+                      1);
+            panelShape.SetGradient(GradientDirection::TopToBottom, 0xB26600, 60, 0xFFFFFF, 240);
+            ASSERT_EQ(barShape.Create(window, {.width = w - 2, .height = 39, .kind = ShapeKind::Rectangle,
+                                               .borderStyle = ShapeBorderStyle::None}),
+                      2);
+            barShape.SetGradient(GradientDirection::TopToBottom, 0xFFFFFF, 200, 0xB26600, 20);
+            panelShape.Refresh();
+            barShape.Refresh();
+            FormRecord& made = *formRegistry.Find(window);
+            EXPECT_TRUE(surface_pixels::AllPixels(panel) == surface_pixels::AllPixels(made.controls(1)->surface.get()));
+            EXPECT_TRUE(surface_pixels::AllPixels(bar) == surface_pixels::AllPixels(made.controls(2)->surface.get()));
+            DestroyWindow(window);
+            box.Form().Close();
+        });
+        box.Show(nullptr, {.message = c.message, .style = MB_ICONASTERISK, .title = "标题",
+                           .countdownSeconds = c.countdown});
+        EXPECT_TRUE(script.Done());
+    }
 }

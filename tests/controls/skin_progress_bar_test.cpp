@@ -15,8 +15,16 @@
 #include <vector>
 
 #include "gdip/gdip_base.h"
+#include "gdip/gdip_brush.h"
+#include "gdip/gdip_font.h"
+#include "gdip/gdip_graphics.h"
+#include "gdip/gdip_modes.h"
+#include "gdip/gdip_string_format.h"
+#include "skin/render/geometry.h"
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/face_pixels.h"
+#include "tests/controls/gdip_call_watch.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 
@@ -57,25 +65,6 @@ DWORD uiThread = 0;
 void CountPresent(HWND, int) {
     if (GetCurrentThreadId() != uiThread) ++presentsOffThread;
 }
-
-// Counts the GDI+ objects made and released by name while it lives.
-struct GdipObjectCount {
-    static inline std::map<std::string, int>* counts = nullptr;
-    std::map<std::string, int> seen;
-    GdipObjectCount() {
-        counts = &seen;
-        SetGdipCallRecorder(&Record);
-    }
-    ~GdipObjectCount() {
-        SetGdipCallRecorder(nullptr);
-        counts = nullptr;
-    }
-    static int Record(const char* name, std::span<const GdipArg>) {
-        if (counts != nullptr) ++(*counts)[name];
-        return -1;
-    }
-    int operator[](const char* name) { return seen[name]; }
-};
 
 // Sends one tick of the bar's timer as the system would.
 void Tick(SkinProgressBar& bar, UINT_PTR timer) {
@@ -121,6 +110,90 @@ TEST(SkinProgressBar, TheInstallersBarFillsAsItsValueGrows) {
     const std::uint32_t filled = PixelAt(b.Surface(), 300, 8);
     EXPECT_NE(filled, empty[300]);
     EXPECT_EQ(PixelAt(b.f.Kept(), 10 + 300, 350 + 8), PixelAt(ComposeNow(b.f.window).get(), 10 + 300, 350 + 8));
+}
+
+TEST(SkinProgressBar, ThePercentageIsTheShareOfTheMaximumRoundedHalfAwayInRegularType) {
+    ShownForm& f = SharedForm();
+    const struct {
+        int value, maximum;
+        const char* text;
+        int style;   // the control's font style, which the percentage ignores
+    } cases[] = {{1, 3, "33%", 0}, {150, 100, "150%", 0}, {1, 8, "13%", 0}, {5, 8, "63%", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SkinProgressBar withText, without;
+        const ProgressBarOptions options{.width = 120, .height = 20, .maximum = c.maximum, .value = c.value};
+        ProgressBarOptions shown = options;
+        shown.showPercentage = 1;
+        ASSERT_EQ(withText.Create(f.window, shown), 1);
+        ASSERT_EQ(without.Create(f.window, options), 2);
+        for (SkinProgressBar* bar : {&withText, &without}) {
+            bar->SetFont(std::nullopt, 0x0000FF, std::nullopt, c.style);
+            bar->Refresh();
+        }
+        // The bar without its text, with the text drawn on it: centred, regular, in the text
+        // colour at alpha 254.
+        const Surface expected(CreateBitmapDC(120, 20));
+        BitBlt(expected.get(), 0, 0, 120, 20, f.Record().controls(2)->surface.get(), 0, 0, SRCCOPY);
+        {
+            GdipGraphics graphics;
+            ASSERT_TRUE(graphics.CreateFromHdc(expected.get()));
+            graphics.SetTextRenderingHint(gdip_mode::kTextHintAntiAliasGridFit);
+            GdipFont font;
+            ASSERT_TRUE(font.CreateByName("宋体", 12, 0));
+            GdipSolidBrush brush;
+            brush.Create(RgbToArgb(0x0000FF, 254));
+            GdipStringFormat format;
+            format.Create(0);
+            format.SetAlignment(gdip_mode::kAlignCentre);
+            format.SetLineAlignment(gdip_mode::kAlignCentre);
+            ASSERT_TRUE(graphics.DrawString(c.text, font, brush, RectF{0, 0, 120, 20}, &format));
+        }
+        const std::vector<std::uint32_t> drawn = surface_pixels::AllPixels(f.Record().controls(1)->surface.get());
+        EXPECT_NE(drawn, surface_pixels::AllPixels(f.Record().controls(2)->surface.get()));
+        EXPECT_TRUE(drawn == surface_pixels::AllPixels(expected));
+    }
+}
+
+TEST(SkinProgressBar, EachShapeDrawsItsOwnOutlineTrackAndFill) {
+    ShownForm& f = SharedForm();
+    using face_pixels::Argb;
+    using face_pixels::Over;
+    // Half full on 100 x 20: the fill ends at x 50. The default colours: the bar 0xDDCA22 at 150,
+    // the outline black at 100 (drawn twice, before and after the fill).
+    const std::uint32_t fill = face_pixels::Premultiplied(Argb(150, 0x22CADD));
+    const std::uint32_t outline = Over(Argb(100, 0), Argb(100, 0));
+    constexpr std::uint32_t kAny = 1;   // some ink, whatever its colour
+    const struct {
+        const char* name;
+        int shape;
+        std::uint32_t corner, filled, track;   // at (0, 0), (25, 10) and (75, 10)
+    } cases[] = {
+        {"rounded track", 0, 0, kAny, kAny},
+        {"rectangle: square corner, solid fill, no track", 1, outline, fill, 0},
+        {"capsule", 2, 0, kAny, kAny},
+        {"any other shape: rounded, no track", 5, 0, kAny, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinProgressBar bar;
+        ASSERT_EQ(bar.Create(f.window, {.width = 100, .height = 20, .value = 50, .barShape = c.shape}), 1);
+        bar.Refresh();
+        HDC surface = f.Record().controls(1)->surface.get();
+        const auto expect = [&](int x, int y, std::uint32_t pixel) {
+            SCOPED_TRACE(x);
+            if (pixel == kAny) {
+                EXPECT_NE(surface_pixels::Alpha(PixelAt(surface, x, y)), 0);
+            } else {
+                EXPECT_TRUE(surface_pixels::Near(PixelAt(surface, x, y), pixel));
+            }
+        };
+        expect(0, 0, c.corner);
+        expect(25, 10, c.filled);
+        expect(75, 10, c.track);
+        // The fill stops at its width.
+        EXPECT_NE(PixelAt(surface, 45, 10), PixelAt(surface, 55, 10));
+    }
 }
 
 TEST(SkinProgressBar, AMaximumOfZeroDrawsNoFillAndNoPercentage) {
@@ -392,15 +465,12 @@ TEST(SkinProgressBar, APaintReleasesEveryPathBrushPenAndSurfaceItMakes) {
     bar.Refresh();
     const int surfaces = LiveSurfaceCount();
     const int gdiObjects = LiveGdiObjectCount();
-    GdipObjectCount calls;
+    GdipCallWatch objects;
     for (int i = 0; i < 20; ++i) bar.Value(i * 5);
-    EXPECT_EQ(calls["GdipCreatePath"], calls["GdipDeletePath"]);
-    EXPECT_GT(calls["GdipCreatePath"], 0);
-    EXPECT_EQ(calls["GdipCreatePen1"], calls["GdipDeletePen"]);
-    EXPECT_EQ(calls["GdipCreateSolidFill"] + calls["GdipCreateLineBrush"], calls["GdipDeleteBrush"]);
-    EXPECT_EQ(calls["GdipCreateFromHDC"], calls["GdipDeleteGraphics"]);
-    EXPECT_EQ(calls["GdipCreateFont"], calls["GdipDeleteFont"]);
-    EXPECT_EQ(calls["GdipCreateStringFormat"], calls["GdipDeleteStringFormat"]);
+    EXPECT_EQ(objects.Unreleased(), (std::map<std::string, int>{}));
+    EXPECT_GT(objects.Made("path"), 0);
+    EXPECT_GT(objects.Made("font"), 0);
+    EXPECT_TRUE(objects.UnknownMakers().empty());
     EXPECT_EQ(LiveSurfaceCount(), surfaces);
     EXPECT_EQ(LiveGdiObjectCount(), gdiObjects);
 }

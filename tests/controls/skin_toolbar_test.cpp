@@ -19,6 +19,7 @@
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 #include "tests/controls/face_pixels.h"
+#include "tests/controls/tool_info.h"
 
 namespace {
 
@@ -105,6 +106,96 @@ TEST(SkinToolbar, WithoutASizeTheToolbarTakesTheWholeStrip) {
     EXPECT_EQ(toolbar.InsertItem(27), 1);
     EXPECT_EQ(toolbar.Item(1).width, 42);
     EXPECT_EQ(toolbar.Item(1).height, 20);
+}
+
+TEST(SkinToolbar, AVerticalToolbarStacksItsItemsCentredAcrossItsWidth) {
+    ShownForm& f = SharedForm();
+    SkinToolbar toolbar;
+    ASSERT_EQ(toolbar.Create(f.window, ColourStrip(),
+                             {.left = 20, .top = 10, .width = 31, .height = 100, .itemSpacing = 4, .vertical = 1}),
+              1);
+    toolbar.InsertItem(1);
+    toolbar.InsertItem(2, {.width = 10, .height = 12});
+    toolbar.InsertItem(3);
+    // Left at trunc((31 - item width) / 2); each top the previous bottom plus the spacing.
+    const RECT expected[] = {{5, 0, 25, 20}, {10, 24, 20, 36}, {5, 40, 25, 60}};
+    HDC surface = SharedForm().Record().controls(1)->surface.get();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const RECT r = toolbar.ItemRect(i);
+        EXPECT_TRUE(EqualRect(&r, &expected[i - 1]));
+        EXPECT_EQ(PixelAt(surface, (r.left + r.right) / 2, (r.top + r.bottom) / 2), kFrameColours[i - 1]);
+        // Hit in form coordinates.
+        EXPECT_EQ(toolbar.HitTest(20 + (r.left + r.right) / 2, 10 + (r.top + r.bottom) / 2), i);
+    }
+    // Beside the narrow item and in the gap below the first: nothing.
+    EXPECT_EQ(PixelAt(surface, 7, 30), 0u);
+    EXPECT_EQ(toolbar.HitTest(20 + 7, 10 + 30), 0);
+    EXPECT_EQ(toolbar.HitTest(20 + 15, 10 + 22), 0);
+}
+
+TEST(SkinToolbar, AnItemsCaptionIsDrawnOverItsImage) {
+    ShownForm& f = SharedForm();
+    const ImageStrip strip = ColourStrip();
+    SkinToolbar toolbar;
+    ASSERT_EQ(toolbar.Create(f.window, strip, {.left = 20, .top = 10, .width = 100, .height = 20}), 1);
+    toolbar.InsertItem(1, {.hoverImage = 2, .pressedImage = 3, .disabledImage = 4, .width = 40});
+    toolbar.InsertItem(1, {.hoverImage = 2, .pressedImage = 3, .disabledImage = 4, .caption = "确", .width = 40});
+    // The face painter's picture look with the caption over it, in the toolbar's black 12-pixel
+    // "宋体", drawn without a text hint into the item's place.
+    const Bytes images[] = {strip.ImageBytes(1), strip.ImageBytes(2), strip.ImageBytes(3), strip.ImageBytes(4)};
+    const SkinFace face{.width = 40, .height = 20, .caption = "确", .disabledTextColour = 0x808080,
+                        .kind = FaceKind::Images, .normalImage = images[0], .hoverImage = images[1],
+                        .pressedImage = images[2], .disabledImage = images[3], .captionOnImages = 1};
+    const std::vector<std::uint32_t> expected = face_pixels::Painted(face, false);
+    HDC surface = f.Record().controls(1)->surface.get();
+    const auto itemPixels = [&](int index) {
+        const RECT r = toolbar.ItemRect(index);
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(PixelAt(surface, x, y));
+        return pixels;
+    };
+    EXPECT_EQ(itemPixels(2), expected);
+    EXPECT_NE(itemPixels(1), expected);
+}
+
+TEST(SkinToolbar, LeavingAfterTheParentWasResizedRedrawsTheItemWithoutAFade) {
+    // The toolbar's form is owned by a window that stands for its parent; neither is shown.
+    RegisterTestWindowClass("VeroToolbarParent", DefWindowProcA);
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized);
+        HWND parent = CreateWindowExA(0, "VeroToolbarParent", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(parent, nullptr);
+        SkinForm form;
+        HWND window = form.Create({.owner = parent, .x = 0, .y = 0, .width = 200, .height = 100, .visible = 0});
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(GetParent(window), parent);
+        SkinToolbar toolbar;
+        ASSERT_EQ(toolbar.Create(window, ColourStrip(), {.left = 0, .top = 0, .width = 100, .height = 20}), 1);
+        toolbar.InsertItem(1, {.hoverImage = 2});
+        HDC surface = formRegistry.Find(window)->controls(1)->surface.get();
+        const auto send = [&](UINT message, LPARAM at = 0) { ForwardToControl(1, window, message, 0, at); };
+        send(WM_MOUSEHOVER);
+        send(WM_MOUSEMOVE, MAKELPARAM(10, 10));
+        PumpMessagesUntil([&] { return toolbar.AnimationTimer() == 0; }, 3000);
+        ASSERT_EQ(PixelAt(surface, 10, 10), kGreen);
+        if (resized) SetWindowPos(parent, nullptr, 0, 0, 320, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        send(WM_MOUSELEAVE);
+        if (resized) {
+            // Drawn at once in its normal look.
+            EXPECT_EQ(toolbar.AnimationTimer(), 0u);
+            EXPECT_EQ(PixelAt(surface, 10, 10), kRed);
+        } else {
+            EXPECT_NE(toolbar.AnimationTimer(), 0u);
+            EXPECT_NE(PixelAt(surface, 10, 10), kRed);
+            PumpMessagesUntil([&] { return toolbar.AnimationTimer() == 0; }, 3000);
+            EXPECT_EQ(PixelAt(surface, 10, 10), kRed);
+        }
+        DestroyWindow(window);
+        DestroyWindow(parent);
+    }
 }
 
 TEST(SkinToolbar, InsertItemPlacesByPositionAndRefusesPositionsBelowOne) {
@@ -261,19 +352,15 @@ TEST(SkinToolbar, TheTooltipIsMadeForTheFirstHotItemFollowsItAndIsEmptyWhileHidd
     t.Send(WM_MOUSEMOVE, t.At(2));
     HWND tip = t.toolbar.TooltipHandle();
     ASSERT_NE(tip, nullptr);
-    char text[64] = {};
-    TOOLINFOA info{};
-    info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.hwnd = t.f.window;
-    info.uId = static_cast<UINT_PTR>(t.toolbar.GetId());
-    info.lpszText = text;
-    ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_STREQ(text, "tip 2");
+    ToolInfo tool = ReadTool(tip, t.f.window, static_cast<UINT_PTR>(t.toolbar.GetId()));
+    ASSERT_TRUE(tool.found);
+    EXPECT_EQ(tool.text, "tip 2");
     const RECT item2{20 + 24, 10, 20 + 44, 30};
-    EXPECT_TRUE(EqualRect(&info.rect, &item2));
+    EXPECT_TRUE(EqualRect(&tool.rect, &item2));
     t.toolbar.Visible(0);
-    ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_TRUE(IsRectEmpty(&info.rect));
+    tool = ReadTool(tip, t.f.window, static_cast<UINT_PTR>(t.toolbar.GetId()));
+    ASSERT_TRUE(tool.found);
+    EXPECT_TRUE(IsRectEmpty(&tool.rect));
 }
 
 TEST(SkinToolbar, DestructionClearsItAndAToolbarMadeAgainDrawsOnItsNewSurface) {

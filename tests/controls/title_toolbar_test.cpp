@@ -140,15 +140,22 @@ TEST(TitleButtons, TheButtonsPixelsAreExactlyTheirStripFrames) {
     // Minimize is frame 15 (28 x 20) at the left, close frame 27 (42 x 20) after it, both at top 0.
     EXPECT_EQ(face_pixels::Mismatches(surface, 0, 0, Frame(0, 15), 0), 0);
     EXPECT_EQ(face_pixels::Mismatches(surface, 28, 0, Frame(0, 27), 0), 0);
-    // The form's picture holds them at the toolbar's place.
+    // The form's picture shows them at the toolbar's place, blended over the background layer:
+    // every pixel, the translucent edges included.
     const RECT bar = f.form.GetTitleBarRect();
-    const face_pixels::Picture close = Frame(0, 27);
-    EXPECT_TRUE(surface_pixels::Near(PixelAt(surface, 28 + 21, 10), close.At(21, 10), 0));
     const Surface composed = ComposeNow(f.window);
-    const std::uint32_t onForm = PixelAt(composed.get(), bar.left + 28 + 21, bar.top + 10);
-    if (surface_pixels::Alpha(close.At(21, 10)) == 255) {
-        EXPECT_EQ(onForm, close.At(21, 10));
+    HDC background = f.form.BackgroundSurface();
+    int mismatches = 0;
+    for (const auto& [left, frame] : {std::pair{0, Frame(0, 15)}, std::pair{28, Frame(0, 27)}}) {
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const int fx = bar.left + left + x, fy = bar.top + y;
+                const std::uint32_t expected = face_pixels::OverPremultiplied(PixelAt(background, fx, fy), frame.At(x, y));
+                if (!surface_pixels::Near(PixelAt(composed.get(), fx, fy), expected)) ++mismatches;
+            }
+        }
     }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(TitleButtons, HoverAndPressShowTheItemsHoverAndPressedFrames) {

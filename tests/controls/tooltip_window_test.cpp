@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/controls/tool_info.h"
+
 namespace {
+
+using control_test::ReadTool;
+using control_test::ToolInfo;
 
 class TooltipTest : public testing::Test {
 protected:
@@ -14,16 +19,6 @@ protected:
         ASSERT_NE(owner_, nullptr);
     }
     void TearDown() override { DestroyWindow(owner_); }
-
-    // Reads a tool back from the tooltip window itself.
-    static bool ReadTool(HWND tooltip, HWND owner, UINT_PTR id, TOOLINFOA& info, char* text) {
-        info = {};
-        info.cbSize = TTTOOLINFOA_V1_SIZE;
-        info.hwnd = owner;
-        info.uId = id;
-        info.lpszText = text;
-        return SendMessageA(tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-    }
 
     HWND owner_ = nullptr;
 };
@@ -65,19 +60,19 @@ TEST_F(TooltipTest, ToolsWithAndWithoutRectangle) {
     EXPECT_EQ(whole.bottom, 200);
     EXPECT_EQ(tip.ToolCount(), 2);
 
-    TOOLINFOA info;
-    char text[80] = {};
-    ASSERT_TRUE(ReadTool(tip.Handle(), owner_, 3, info, text));
-    EXPECT_TRUE(info.uFlags & TTF_SUBCLASS);
-    EXPECT_EQ(info.rect.left, 10);
-    EXPECT_EQ(info.rect.bottom, 60);
-    EXPECT_STREQ(text, "安装");
+    ToolInfo tool = ReadTool(tip.Handle(), owner_, 3);
+    ASSERT_TRUE(tool.found);
+    EXPECT_TRUE(tool.flags & TTF_SUBCLASS);
+    EXPECT_EQ(tool.rect.left, 10);
+    EXPECT_EQ(tool.rect.bottom, 60);
+    EXPECT_EQ(tool.text, "安装");
 
     tip.SetToolRect(3, RECT{0, 0, 5, 5});
     tip.UpdateText(3, "完成");
-    ASSERT_TRUE(ReadTool(tip.Handle(), owner_, 3, info, text));
-    EXPECT_EQ(info.rect.right, 5);
-    EXPECT_STREQ(text, "完成");
+    tool = ReadTool(tip.Handle(), owner_, 3);
+    ASSERT_TRUE(tool.found);
+    EXPECT_EQ(tool.rect.right, 5);
+    EXPECT_EQ(tool.text, "完成");
 
     tip.DeleteTool(3);
     EXPECT_EQ(tip.ToolCount(), 1);
