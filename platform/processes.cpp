@@ -4,7 +4,7 @@
 
 #include "platform/handle.h"
 
-bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show) {
+Handle StartProgram(const Text& program, const Text& arguments, ShowMode show) {
     Text commandLine = "\"" + program + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
 
@@ -16,9 +16,14 @@ bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode 
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info))
-        return false;
-    Handle process(info.hProcess);
-    Handle thread(info.hThread);
+        return Handle();
+    CloseHandle(info.hThread);
+    return Handle(info.hProcess);
+}
+
+bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show) {
+    const Handle process = StartProgram(program, arguments, show);
+    if (!process) return false;
     if (wait == Wait::UntilExit)
         WaitForSingleObject(process.get(), INFINITE);
     else

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/handle.h"
 #include "platform/values.h"
 
 enum class ShowMode { Hidden = SW_HIDE, Normal = SW_SHOWNORMAL, Minimized = SW_SHOWMINIMIZED, Maximized = SW_SHOWMAXIMIZED };
@@ -11,6 +12,9 @@ enum class Wait { No, UntilExit };
 // returns when the process has ended, else once it is idle for input or after at most 1000 ms.
 // Answers false when the process could not be started.
 bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show = ShowMode::Normal);
+// Starts `program` as RunProgram does, without waiting; answers the process, null when it could
+// not be started.
+Handle StartProgram(const Text& program, const Text& arguments, ShowMode show = ShowMode::Normal);
 
 // The shell's `verb` ("open") on a file; false when the shell refused.
 bool ShellExecuteVerb(const Text& verb, const Text& file, const Text& parameters = {}, const Text& directory = {},
