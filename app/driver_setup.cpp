@@ -6,17 +6,22 @@
 
 using namespace installer_text;
 
-void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWriter& writer) {
+void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWriter& writer, StopRequest& stop) {
     state.preset51Command = QuotedPath(state.paths.Preset51());
     state.preset71Command = QuotedPath(state.paths.Preset71());
     view.SetStatusText(kInstallingCaption);
     view.Present();
     // A half-written program is never started: a failed write counts as a setup that would not
     // start, and the result check then reports the failure.
-    if (writer.WaitUntilWritten())
-        RunProgram(state.paths.DriverSetupProgram(), kDriverSetupArguments, Wait::UntilExit, ShowMode::Normal);
+    if (writer.WaitUntilWritten() && !stop.Requested()) {
+        const Handle setup =
+            StartProgram(state.paths.DriverSetupProgram(), kDriverSetupArguments, ShowMode::Normal);
+        if (setup) stop.WaitAtSafePoint(setup.get());
+    }
+    if (stop.Requested()) return;
     view.SetProgressValue(98);
     view.SetStatusText(kCheckingCaption);
     view.Present();
+    if (stop.Requested()) return;
     ReadSetupResult(state, view);
 }

@@ -21,11 +21,12 @@ protected:
         if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
         state_.paths = world_.Paths();
     }
-    void WritePayload() { writer_.Write(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram); }
+    void WritePayload() { writer_.Write(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop_); }
 
     InstallWorld world_;
     InstallerState state_;
     PayloadWriter writer_;
+    StopRequest stop_;
     RecordingView view_;
 };
 
@@ -33,11 +34,12 @@ struct WorkerRun {
     InstallerState* state;
     InstallerView* view;
     const PayloadWriter* writer;
+    StopRequest* stop;
 };
 
 DWORD WINAPI RunOnItsOwnThread(void* context) {
     auto* run = static_cast<WorkerRun*>(context);
-    RunDriverSetup(*run->state, *run->view, *run->writer);
+    RunDriverSetup(*run->state, *run->view, *run->writer, *run->stop);
     return 0;
 }
 
@@ -46,7 +48,7 @@ DWORD WINAPI RunOnItsOwnThread(void* context) {
 TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success-dev0004");
     WritePayload();
-    RunDriverSetup(state_, view_, writer_);
+    RunDriverSetup(state_, view_, writer_, stop_);
 
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                                        "progress 100", "background", "progress hidden",
@@ -62,7 +64,7 @@ TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
 }
 
 TEST_F(DriverSetup, WaitsForThePayloadWriterBeforeStartingTheSetup) {
-    WorkerRun run{&state_, &view_, &writer_};
+    WorkerRun run{&state_, &view_, &writer_, &stop_};
     Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
     ASSERT_TRUE(worker);
     ASSERT_TRUE(PumpMessagesUntil([&] { return view_.Saw("present"); }, 30000));
@@ -80,7 +82,7 @@ TEST_F(DriverSetup, ASetupThatWasNotWrittenIsNotStartedAndTheCheckReportsFailure
     // An earlier copy lies there, but this run's write failed.
     ASSERT_TRUE(WriteFileBytes(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram));
     writer_.GiveUp();
-    RunDriverSetup(state_, view_, writer_);
+    RunDriverSetup(state_, view_, writer_, stop_);
     EXPECT_EQ(view_.Lines(),
               (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                         "status  安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装"}));
