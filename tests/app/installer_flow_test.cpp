@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/handle.h"
+#include "platform/system_places.h"
 #include "platform/window_thread.h"
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
@@ -111,6 +114,36 @@ protected:
         window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
                                   nullptr);
         view_.CarryTo(window_);
+    }
+    // Closes the window and checks the close's promises: the last started thread ends (by itself,
+    // or by force only at its safe point) while the window's thread goes on; none of its view
+    // calls runs after the close; no caller was ended with a call on its way; each payload is
+    // there whole or not at all. Answers the thread's exit code.
+    DWORD CloseAndCheck(InstallerFlow& flow, RecordingView& view, ByteView driverSetup) {
+        Handle stopped = Duplicate(flow.LastStartedWorker());
+        EXPECT_TRUE(stopped);
+        const DWORD stoppedId = GetThreadId(stopped.get());
+        const Lines callsBefore = view.LinesOf(stoppedId);
+        const long droppedBefore = DroppedWindowThreadCalls();
+
+        EXPECT_EQ(flow.OnBeforeClose(), 1);
+        writeHold.Release();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(stopped.get(), 0) == WAIT_OBJECT_0; }, 60000))
+            << "the last started thread did not end";
+        DWORD exitCode = 0;
+        GetExitCodeThread(stopped.get(), &exitCode);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, 120000));
+
+        EXPECT_EQ(view.LinesOf(stoppedId), callsBefore) << "a view call of the stopped thread ran after the close";
+        EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore) << "a thread was ended with a call on its way";
+        ExpectWholeOrNone(Paths().DriverSetupProgram(), driverSetup);
+        ExpectWholeOrNone(Paths().RuntimeProgram(), embedded::runtimeRedistributable);
+        return exitCode;
+    }
+    static void ExpectWholeOrNone(const Text& path, ByteView payload) {
+        if (FileExists(path)) {
+            EXPECT_EQ(ReadFileBytes(path), Bytes(payload.begin(), payload.end())) << path << " is there, but not whole";
+        }
     }
     void UseDriverSetupPayload(ByteView payload) {
         flow_ = std::make_unique<InstallerFlow>(view_, InstallerPayloads{payload, embedded::runtimeRedistributable});
@@ -387,35 +420,6 @@ const CloseCase kCloseCases[] = {
 
 class CloseAtAMoment : public InstallerFlowTest, public testing::WithParamInterface<CloseCase> {
 protected:
-    // The closed flow's three promises: the last started thread ends (by itself, or by force only
-    // at its safe point) while the window's thread goes on, none of its view calls runs after the
-    // close, no caller was ended with a call on its way, and each payload is there whole or not at all.
-    void CloseAndCheck(DWORD expectedExitCode, ByteView driverSetup) {
-        Handle stopped = Duplicate(flow_->LastStartedWorker());
-        ASSERT_TRUE(stopped);
-        const DWORD stoppedId = GetThreadId(stopped.get());
-        const Lines callsBefore = view_.LinesOf(stoppedId);
-        const long droppedBefore = DroppedWindowThreadCalls();
-
-        EXPECT_EQ(flow_->OnBeforeClose(), 1);
-        writeHold.Release();
-        ASSERT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(stopped.get(), 0) == WAIT_OBJECT_0; }, 60000))
-            << "the last started thread did not end";
-        DWORD exitCode = 0;
-        GetExitCodeThread(stopped.get(), &exitCode);
-        EXPECT_EQ(exitCode, expectedExitCode);
-        ASSERT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, 120000));
-
-        EXPECT_EQ(view_.LinesOf(stoppedId), callsBefore) << "a view call of the stopped thread ran after the close";
-        EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore) << "a thread was ended with a call on its way";
-        ExpectWholeOrNone(Paths().DriverSetupProgram(), driverSetup);
-        ExpectWholeOrNone(Paths().RuntimeProgram(), embedded::runtimeRedistributable);
-    }
-    static void ExpectWholeOrNone(const Text& path, ByteView payload) {
-        if (FileExists(path)) {
-            EXPECT_EQ(ReadFileBytes(path), Payload(payload)) << path << " is there, but not whole";
-        }
-    }
     // Lets the window's thread run carried calls until the `number`-th is about to be sent, then
     // lets that one go and waits until it is on its way, unrun.
     void StopBeforeCarriedCall(int number) {
@@ -488,7 +492,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
             << world_.Log();
         break;
     }
-    CloseAndCheck(c.stoppedExitCode, driverSetup);
+    EXPECT_EQ(CloseAndCheck(*flow_, view_, driverSetup), c.stoppedExitCode);
 
     const Text log = world_.Log();
     switch (c.moment) {
@@ -518,3 +522,63 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
 
 INSTANTIATE_TEST_SUITE_P(Moments, CloseAtAMoment, testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerFlowTest, ClosesAtRandomMomentsOfAnInstallEndPromptlyWithNoLateCallAndNoHalfPayload) {
+    // A handful of installs, each closed after a random number of ticks (none: before the click;
+    // 81: the workers have started, as in two runs of three) and a random time of pumping after them.
+    const Text seedText = EnvironmentVariable("VERO_CLOSE_SEED");
+    const unsigned seed = seedText.empty() ? GetTickCount() : static_cast<unsigned>(std::stoul(seedText));
+    std::printf("random closes: seed %u (VERO_CLOSE_SEED=%u repeats them)\n", seed, seed);
+    std::mt19937 random(seed);
+    EnvironmentOverride setupScenario("VERO_SETUP_SCENARIO", "success");
+    EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
+    CarryViewCallsHere();
+
+    // Every run's flow stays until the end: its refresh thread waits in its long pause meanwhile.
+    struct Run {
+        RecordingView view;
+        std::unique_ptr<InstallerFlow> flow;
+        Handle refresh;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (int i = 0; i < 8; ++i) {
+        const int phase = std::uniform_int_distribution<int>(0, 5)(random);
+        const int ticks = phase == 0 ? -1 : phase == 1 ? std::uniform_int_distribution<int>(0, 80)(random) : 81;
+        const DWORD pumpMs = std::uniform_int_distribution<DWORD>(0, ticks == 81 ? 4000 : 200)(random);
+        std::printf("random closes: run %d closes after %d ticks and %lu ms\n", i, ticks,
+                    static_cast<unsigned long>(pumpMs));
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", run " << i << ": " << ticks << " ticks, " << pumpMs
+                                        << " ms");
+        // What the last run installed would read as an installed package.
+        RemoveFile(Paths().MixerProgram());
+        if (i % 2 == 1) {
+            ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst));
+        } else {
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, RuntimeProductKeys::kFirst);
+        }
+
+        Run& run = *runs.emplace_back(std::make_unique<Run>());
+        run.view.CarryTo(window_);
+        run.flow = std::make_unique<InstallerFlow>(
+            run.view, InstallerPayloads{embedded::driverSetupProgram, embedded::runtimeRedistributable});
+        run.flow->OnWindowCreated(Paths());
+        if (ticks >= 0) {
+            run.flow->OnInstallClicked();
+            run.refresh = Duplicate(run.flow->RefreshThread());
+            for (int tick = 0; tick < ticks; ++tick) run.flow->OnTimerTick();
+        }
+        PumpMessagesUntil([] { return false; }, pumpMs);
+
+        const DWORD exitCode = CloseAndCheck(*run.flow, run.view, embedded::driverSetupProgram);
+        EXPECT_TRUE(exitCode == 0 || exitCode == kEndedByForce) << exitCode;
+        EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
+        if (HasFailure()) break;
+    }
+    for (auto& run : runs) run->flow->State().installSucceeded.store(1);
+    sleeps_.Open();
+    for (auto& run : runs) {
+        if (run->refresh) {
+            EXPECT_EQ(WaitForSingleObject(run->refresh.get(), 60000), WAIT_OBJECT_0);
+        }
+    }
+}
