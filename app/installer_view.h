@@ -5,8 +5,9 @@
 // Threads: the bar, the label, the buttons' visibility, Present and ReapplyBackground are also
 // called from the worker and refresh threads; an implementation carries those calls to the
 // window's thread (as the form's and the controls' public operations do) and answers in call
-// order, so no other thread touches a window. RunOnViewThread carries a whole group of calls. The timer, the notice, the window's visibility and
-// its destruction are asked for on the user-interface thread only.
+// order, so no other thread touches a window; RunOnViewThread carries a whole group of calls at
+// once. The timer, the notice, the window's visibility and its destruction are asked for on the
+// user-interface thread only.
 #include "platform/values.h"
 #include "platform/window_thread.h"
 
