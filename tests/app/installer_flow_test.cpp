@@ -104,7 +104,8 @@ protected:
     // Every stand-in program started so far has ended (each logs its end).
     bool WaitForStartedPrograms() const {
         const Text log = world_.Log();
-        return world_.WaitForLog("redist: registered=", 60000, InstallWorld::Occurrences(log, "redist: command-line")) &&
+        return world_.WaitForLog("redist: registered=", 60000,
+                                 InstallWorld::Occurrences(log, "redist: command-line")) &&
                world_.WaitForLog("setup: exit=", 120000, InstallWorld::Occurrences(log, "setup: command-line"));
     }
 
@@ -486,8 +487,12 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         CreateWindowWork();
         ClickInstall();
         TickUntilWorkersStart();
+        // Worker B waits for the setup, which has begun its slow part.
         ASSERT_TRUE(PumpMessagesUntil(
-            [&] { return flow_->LastStartedWaitsAtSafePoint() && world_.Log().find("setup: scenario=slow") != Text::npos; },
+            [&] {
+                return flow_->LastStartedWaitsAtSafePoint() &&
+                       world_.Log().find("setup: scenario=slow") != Text::npos;
+            },
             60000))
             << world_.Log();
         break;
