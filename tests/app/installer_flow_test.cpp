@@ -96,7 +96,7 @@ protected:
             EXPECT_EQ(WaitForSingleObject(refresh_.get(), 60000), WAIT_OBJECT_0);
         }
         EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, 120000));
-        EXPECT_TRUE(WaitForStartedPrograms());
+        EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
         flow_.reset();
         if (window_) DestroyWindow(window_);
     }
