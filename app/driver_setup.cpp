@@ -6,7 +6,8 @@
 
 using namespace installer_text;
 
-void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWriter& writer, ByteView setupProgram) {
+void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWriter& writer, ByteView setupProgram,
+                    StopRequest& stop) {
     state.preset51Command = QuotedPath(state.paths.Preset51());
     state.preset71Command = QuotedPath(state.paths.Preset71());
     view.SetStatusText(kInstallingCaption);
@@ -15,12 +16,17 @@ void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWri
     // failed write or a changed file counts as a setup that would not start, and the result
     // check then reports the failure.
     const bool written = writer.WaitUntilWritten();
+    if (stop.Requested()) return;
     const ResultFileBefore before = NoteResultFileBefore(state.paths.resultIniPath);
-    if (written)
-        RunWrittenProgram(state.paths.DriverSetupProgram(), setupProgram, kDriverSetupArguments, Wait::UntilExit,
-                          ShowMode::Normal);
+    if (written) {
+        const Handle setup = StartWrittenProgram(state.paths.DriverSetupProgram(), setupProgram, kDriverSetupArguments,
+                                                 ShowMode::Normal);
+        if (setup) stop.WaitAtSafePoint(setup.get());
+    }
+    if (stop.Requested()) return;
     view.SetProgressValue(98);
     view.SetStatusText(kCheckingCaption);
     view.Present();
+    if (stop.Requested()) return;
     ReadSetupResult(state, view, before);
 }

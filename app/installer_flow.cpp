@@ -1,5 +1,7 @@
 #include "app/installer_flow.h"
 
+#include <vector>
+
 #include "app/driver_setup.h"
 #include "app/finish_step.h"
 #include "app/installer_texts.h"
@@ -17,7 +19,8 @@ void InstallerFlow::OnWindowCreated(const InstallerPaths& paths) {
     state_.paths = paths;
     CheckExistingInstall();
     RemoveStaleFiles(state_.paths);
-    if (!StartWorker(&PayloadWriterProc)) writer_.GiveUp();
+    StartWorker(writerThread_, &PayloadWriterProc);
+    if (!writerThread_.thread) writer_.GiveUp();
 }
 
 void InstallerFlow::CheckExistingInstall() {
@@ -50,42 +53,45 @@ void InstallerFlow::OnTimerTick() {
 }
 
 void InstallerFlow::StartInstallWorkers() {
-    StartWorker(&RuntimeWorkerProc);
-    StartWorker(&DriverWorkerProc);
+    StartWorker(runtimeWorker_, &RuntimeWorkerProc);
+    StartWorker(driverWorker_, &DriverWorkerProc);
 }
 
 void InstallerFlow::OnFinishClicked() { RunFinishStep(view_, FinishActions(state_, SystemProgramPath("rundll32.exe"))); }
 
 int InstallerFlow::OnBeforeClose() {
+    if (lastStarted_ != nullptr) lastStarted_->stop.Stop(lastStarted_->thread.get());
     RemoveInstallFiles(state_.paths);
     refreshThread_.reset();   // the refresh thread itself runs on
-    if (!workers_.empty()) {
-        ForceEndThread(workers_.back().get());
-        workers_.back().reset();
-    }
+    if (lastStarted_ != nullptr) lastStarted_->thread.reset();
     return 1;
 }
 
-HANDLE InstallerFlow::LastStartedWorker() const noexcept { return workers_.empty() ? nullptr : workers_.back().get(); }
+HANDLE InstallerFlow::LastStartedWorker() const noexcept {
+    return lastStarted_ != nullptr ? lastStarted_->thread.get() : nullptr;
+}
+
+bool InstallerFlow::LastStartedWaitsAtSafePoint() const noexcept {
+    return lastStarted_ != nullptr && lastStarted_->stop.WaitsAtSafePoint();
+}
 
 bool InstallerFlow::WaitForWorkers(DWORD timeoutMs) const {
     std::vector<HANDLE> running;
-    for (const Handle& worker : workers_)
-        if (worker) running.push_back(worker.get());
+    for (const Worker* worker : {&writerThread_, &runtimeWorker_, &driverWorker_})
+        if (worker->thread) running.push_back(worker->thread.get());
     if (running.empty()) return true;
     return WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), TRUE, timeoutMs) <
            WAIT_OBJECT_0 + running.size();
 }
 
-bool InstallerFlow::StartWorker(DWORD(WINAPI* routine)(void*)) {
-    Handle& slot = workers_.emplace_back();
-    slot.reset(StartThread(routine, this));
-    return static_cast<bool>(slot);
+void InstallerFlow::StartWorker(Worker& worker, DWORD(WINAPI* routine)(void*)) {
+    worker.thread.reset(StartThread(routine, this));
+    lastStarted_ = &worker;
 }
 
 DWORD WINAPI InstallerFlow::PayloadWriterProc(void* flow) noexcept {
     auto& self = *static_cast<InstallerFlow*>(flow);
-    self.writer_.Write(self.state_.paths.DriverSetupProgram(), self.payloads_.driverSetup);
+    self.writer_.Write(self.state_.paths.DriverSetupProgram(), self.payloads_.driverSetup, self.writerThread_.stop);
     return 0;
 }
 
@@ -97,13 +103,13 @@ DWORD WINAPI InstallerFlow::RefreshLoopProc(void* flow) noexcept {
 
 DWORD WINAPI InstallerFlow::RuntimeWorkerProc(void* flow) noexcept {
     auto& self = *static_cast<InstallerFlow*>(flow);
-    InstallRuntimeRedistributable(self.state_.paths, self.payloads_.runtimeProgram, self.view_);
+    InstallRuntimeRedistributable(self.state_.paths, self.payloads_.runtimeProgram, self.runtimeView_);
     return 0;
 }
 
 DWORD WINAPI InstallerFlow::DriverWorkerProc(void* flow) noexcept {
     auto& self = *static_cast<InstallerFlow*>(flow);
-    RunDriverSetup(self.state_, self.view_, self.writer_, self.payloads_.driverSetup);
+    RunDriverSetup(self.state_, self.driverView_, self.writer_, self.payloads_.driverSetup, self.driverWorker_.stop);
     return 0;
 }
 

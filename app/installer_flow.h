@@ -6,17 +6,18 @@
 //
 // Threads: the handlers run on the user-interface thread; the payload writer, the runtime worker,
 // the driver worker and the refresh thread run on threads of their own and call the view from
-// there. The object outlives every thread it starts (the program keeps it until the process
-// ends); handles of started threads are kept until then, except those the close clean-up closes.
+// there (a worker through a WorkerView, whose calls stop with the worker). The object outlives
+// every thread it starts (the program keeps it until the process ends); handles of started
+// threads are kept until then, except those the close clean-up closes.
 #include <windows.h>
-
-#include <vector>
 
 #include "app/installer_paths.h"
 #include "app/installer_state.h"
 #include "app/installer_view.h"
 #include "app/payload_writer.h"
+#include "app/worker_view.h"
 #include "platform/handle.h"
+#include "platform/threads.h"
 #include "platform/values.h"
 
 struct InstallerPayloads {
@@ -44,21 +45,33 @@ public:
     // One step of the bar per tick; the tick that sees 80 stops the timer and starts the workers.
     void OnTimerTick();
     void OnFinishClicked();
-    // The close query: removes the install's files, closes the refresh thread's handle, ends the
-    // most recently started of the writer and the two workers wherever it is, and allows the close.
+    // The close query: ends the most recently started of the writer and the two workers, removes
+    // the install's files, closes the refresh thread's handle and allows the close. That thread
+    // is ended by force only while it waits for the driver setup, where it holds no lock and has
+    // no call on its way to the window; anywhere else it is told to stop, its view calls from then
+    // on are dropped and it ends itself at its next step (the writer between two chunks, leaving
+    // no file). It is stopped before the removals, so a payload the writer was just finishing is
+    // removed too. Never waits for a worker.
     int OnBeforeClose();
 
     InstallerState& State() noexcept { return state_; }
     const PayloadWriter& Writer() const noexcept { return writer_; }
     HANDLE LastStartedWorker() const noexcept;   // null before the writer starts or after the clean-up
+    // True while the most recently started thread waits at its safe point (the driver setup's end).
+    bool LastStartedWaitsAtSafePoint() const noexcept;
     HANDLE RefreshThread() const noexcept { return refreshThread_.get(); }
     // Waits until the writer and both workers (those still held) have ended; false on timeout.
     bool WaitForWorkers(DWORD timeoutMs) const;
 
 private:
+    struct Worker {
+        Handle thread;
+        StopRequest stop;
+    };
+
     void CheckExistingInstall();
     void StartInstallWorkers();
-    bool StartWorker(DWORD(WINAPI* routine)(void*));   // keeps the handle as the last started
+    void StartWorker(Worker& worker, DWORD(WINAPI* routine)(void*));   // becomes the last started
 
     static DWORD WINAPI PayloadWriterProc(void* flow) noexcept;
     static DWORD WINAPI RefreshLoopProc(void* flow) noexcept;
@@ -69,7 +82,12 @@ private:
     InstallerPayloads payloads_;
     InstallerState state_;
     PayloadWriter writer_;
-    std::vector<Handle> workers_;   // in start order: the writer, the runtime worker, the driver worker
+    Worker writerThread_;
+    Worker runtimeWorker_;
+    Worker driverWorker_;
+    Worker* lastStarted_ = nullptr;
+    WorkerView runtimeView_{view_, runtimeWorker_.stop};
+    WorkerView driverView_{view_, driverWorker_.stop};
     Handle refreshThread_;
 };
 

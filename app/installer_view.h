@@ -5,13 +5,19 @@
 // Threads: the bar, the label, the buttons' visibility, Present and ReapplyBackground are also
 // called from the worker and refresh threads; an implementation carries those calls to the
 // window's thread (as the form's and the controls' public operations do) and answers in call
-// order, so no other thread touches a window. The timer, the notice, the window's visibility and
-// its destruction are asked for on the user-interface thread only.
+// order, so no other thread touches a window; RunOnViewThread carries a whole group of calls at
+// once. The timer, the notice, the window's visibility and its destruction are asked for on the
+// user-interface thread only.
 #include "platform/values.h"
+#include "platform/window_thread.h"
 
 class InstallerView {
 public:
     virtual ~InstallerView() = default;
+
+    // Runs `call` on the window's thread and returns once it has run; runs it directly there, and
+    // not at all once the window is gone. A view of no window runs it on the calling thread.
+    virtual void RunOnViewThread(WindowThreadCall call, void* context) = 0;
 
     virtual int ProgressValue() = 0;
     virtual void SetProgressValue(int value) = 0;   // repaints the bar

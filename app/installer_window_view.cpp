@@ -14,6 +14,10 @@ int Flag(bool value) noexcept { return value ? 1 : 0; }
 
 HWND InstallerWindowView::Window() const noexcept { return window_ != nullptr ? WindowHandle(*window_) : nullptr; }
 
+void InstallerWindowView::RunOnViewThread(WindowThreadCall call, void* context) {
+    if (HWND window = Window()) RunOnWindowThreadRaw(window, call, context);
+}
+
 int InstallerWindowView::ProgressValue() { return controls_.progressBar.Value(); }
 
 void InstallerWindowView::SetProgressValue(int value) { controls_.progressBar.Value(value); }

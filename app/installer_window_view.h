@@ -27,6 +27,7 @@ public:
     // The runtime's window the view drives; set in its created event, before the flow runs.
     void SetWindow(LoadedWindow* window) noexcept { window_ = window; }
 
+    void RunOnViewThread(WindowThreadCall call, void* context) override;
     int ProgressValue() override;
     void SetProgressValue(int value) override;
     void SetProgressVisible(bool visible) override;

@@ -6,5 +6,6 @@
 // At start: the result file and the two setup programs.
 void RemoveStaleFiles(const InstallerPaths& paths);
 
-// At a close by the user: the two setup programs, the result file and the setup's "jjdd.dll".
+// At a close by the user: the two setup programs, the result file and the setup's "jjdd.dll" in
+// the temporary folder, which is read again for it.
 void RemoveInstallFiles(const InstallerPaths& paths);

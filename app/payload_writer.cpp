@@ -9,8 +9,13 @@ PayloadWriter::PayloadWriter() : ended_(CreateEventA(nullptr, TRUE, FALSE, nullp
     if (!ended_) FatalError("无法创建事件。");
 }
 
-void PayloadWriter::Write(const Text& path, ByteView bytes) noexcept {
-    written_.store(WriteFileBytes(path, bytes));
+void PayloadWriter::Write(const Text& path, ByteView bytes, const StopRequest& stop) noexcept {
+    bool whole = WriteFileBytes(path, bytes, &stop);
+    if (whole && stop.Requested()) {
+        RemoveFile(path);
+        whole = false;
+    }
+    written_.store(whole);
     SetEvent(ended_.get());
 }
 

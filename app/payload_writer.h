@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/handle.h"
+#include "platform/threads.h"
 #include "platform/values.h"
 
 class PayloadWriter {
@@ -14,8 +15,11 @@ public:
     PayloadWriter& operator=(const PayloadWriter&) = delete;
 
     // The writing thread's work: creates or truncates the file, holds it for exclusive writing
-    // until every byte is written, closes it, then sets the signal.
-    void Write(const Text& path, ByteView bytes) noexcept;
+    // until every byte is written, closes it, then sets the signal. The file exists whole or not
+    // at all: a stop between two chunks ends the write and leaves no file, and a stop that comes
+    // once the last byte is written has the finished file removed (so the close's own removal,
+    // which fails while the file is held, loses nothing).
+    void Write(const Text& path, ByteView bytes, const StopRequest& stop) noexcept;
     // Sets the signal without a file: the write will not happen.
     void GiveUp() noexcept;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
 
 #include "platform/handle.h"
 
@@ -48,33 +49,41 @@ Bytes ReadFileBytes(const Text& path) {
 
 namespace {
 
-// Deletes the file a failed write leaves part-written, through the handle still held (so no other
-// file put at the path meanwhile is taken), else by its path once closed.
-void DiscardPartialFile(FileHandle& file, const Text& path) {
+std::atomic<WriteChunkHook> writeChunkHook{nullptr};
+
+bool MarkForDeletionOnClose(const FileHandle& file, bool marked) {
     FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    const bool marked = SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
-    file.reset();
-    if (!marked) DeleteFileA(path.c_str());
+    disposition.DeleteFile = marked ? TRUE : FALSE;
+    return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+bool WriteAllChunks(const FileHandle& file, const Text& path, ByteView bytes, const StopRequest* stop) {
+    std::size_t total = 0;
+    for (;;) {
+        if (const WriteChunkHook hook = writeChunkHook.load()) hook(path, total);
+        if (total == bytes.size()) return true;
+        if (stop != nullptr && stop->Requested()) return false;
+        DWORD done = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1u << 20));
+        if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) return false;
+        total += done;
+    }
 }
 
 }  // namespace
 
-bool WriteFileBytes(const Text& path, ByteView bytes) {
+bool WriteFileBytes(const Text& path, ByteView bytes, const StopRequest* stop) {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
     if (!file) return false;
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        DWORD done = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1u << 20));
-        if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) {
-            DiscardPartialFile(file, path);
-            return false;
-        }
-        total += done;
-    }
-    return true;
+    // Marked through the handle, so no other file put at the path meanwhile is taken. Where the
+    // mark cannot be set, a failed write still deletes the file by its path once closed.
+    const bool marked = MarkForDeletionOnClose(file, true);
+    const bool whole = WriteAllChunks(file, path, bytes, stop) && FlushFileBuffers(file.get()) &&
+                       (!marked || MarkForDeletionOnClose(file, false));
+    file.reset();
+    if (!whole && !marked) DeleteFileA(path.c_str());
+    return whole;
 }
 
 FileHandle HoldFileWithBytes(const Text& path, ByteView expected) {
@@ -112,3 +121,4 @@ std::optional<FileTime> LastWriteTime(const Text& path) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     return ToFileTime(data.ftLastWriteTime);
 }
+void SetWriteChunkHook(WriteChunkHook hook) noexcept { writeChunkHook.store(hook); }

@@ -1,9 +1,11 @@
 #pragma once
 // Files by path, in the ANSI code page. Handles this layer hands out are the caller's to keep.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "platform/handle.h"
+#include "platform/threads.h"
 #include "platform/values.h"
 
 bool FileExists(const Text& path);        // a file (not a folder) is there
@@ -11,9 +13,17 @@ bool FileExists(const Text& path);        // a file (not a folder) is there
 // that stays keeps its attributes).
 bool RemoveFile(const Text& path);
 Bytes ReadFileBytes(const Text& path);    // empty when it cannot be read
-// Creates or truncates the file and holds it for exclusive writing until every byte is written.
-// A write that fails part-way deletes the file, so a half-written program is never started.
-bool WriteFileBytes(const Text& path, ByteView bytes);
+// Creates or truncates the file and holds it for exclusive writing until every byte is written
+// and flushed. Until then the file is marked for deletion on close, so a write cut off anywhere
+// (a failed write, a stop, the process ending) leaves no file, neither part of this one nor an
+// earlier copy: a half-written program is never started. `stop` (may be null) is looked at
+// between chunks; a stop asked for ends the write there. True when the whole file was written.
+bool WriteFileBytes(const Text& path, ByteView bytes, const StopRequest* stop = nullptr);
+
+// Tests may hold a write before each chunk (and once the last byte is written, before the flush);
+// `written` counts the bytes written so far. Null removes it.
+using WriteChunkHook = void (*)(const Text& path, std::size_t written);
+void SetWriteChunkHook(WriteChunkHook hook) noexcept;
 
 // Opens the file for reading with read sharing only, so that while the handle is held nobody can
 // write, rename or delete it, and answers the handle when the file holds exactly `expected` (its

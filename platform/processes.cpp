@@ -7,8 +7,16 @@
 
 namespace {
 
-// Creates the process; answers its handle, empty when it could not be created.
-Handle CreateChildProcess(const Text& program, const Text& arguments, ShowMode show, const Text& folder) {
+void WaitForProcess(const Handle& process, Wait wait) {
+    if (wait == Wait::UntilExit)
+        WaitForSingleObject(process.get(), INFINITE);
+    else
+        WaitForInputIdle(process.get(), 1000);
+}
+
+}  // namespace
+
+Handle StartProgram(const Text& program, const Text& arguments, ShowMode show, const Text& folder) {
     Text commandLine = QuotedPath(program);
     if (!arguments.empty()) commandLine += " " + arguments;
 
@@ -25,27 +33,22 @@ Handle CreateChildProcess(const Text& program, const Text& arguments, ShowMode s
     return Handle(info.hProcess);
 }
 
-void WaitForProcess(const Handle& process, Wait wait) {
-    if (wait == Wait::UntilExit)
-        WaitForSingleObject(process.get(), INFINITE);
-    else
-        WaitForInputIdle(process.get(), 1000);
-}
-
-}  // namespace
-
 bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show, const Text& folder) {
-    const Handle process = CreateChildProcess(program, arguments, show, folder);
+    const Handle process = StartProgram(program, arguments, show, folder);
     if (!process) return false;
     WaitForProcess(process, wait);
     return true;
 }
 
-bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait, ShowMode show) {
+Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, ShowMode show) {
     FileHandle held = HoldFileWithBytes(program, bytes);
-    if (!held) return false;
-    const Handle process = CreateChildProcess(program, arguments, show, {});
-    held.reset();   // the process has its image; the file may go once it has ended
+    if (!held) return {};
+    // `held` closes only once the process has been created: the file started is the file checked.
+    return StartProgram(program, arguments, show);
+}
+
+bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait, ShowMode show) {
+    const Handle process = StartWrittenProgram(program, bytes, arguments, show);
     if (!process) return false;
     WaitForProcess(process, wait);
     return true;

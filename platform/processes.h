@@ -3,6 +3,7 @@
 // not. Runs on whichever thread calls; nothing here is shared between calls.
 #include <windows.h>
 
+#include "platform/handle.h"
 #include "platform/values.h"
 
 enum class ShowMode { Hidden = SW_HIDE, Normal = SW_SHOWNORMAL, Minimized = SW_SHOWMINIMIZED, Maximized = SW_SHOWMAXIMIZED };
@@ -15,6 +16,10 @@ enum class Wait { No, UntilExit };
 // Answers false when the process could not be started.
 bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show = ShowMode::Normal,
                 const Text& folder = {});
+// Starts `program` as RunProgram does, without waiting; answers the process, empty when it could
+// not be started.
+Handle StartProgram(const Text& program, const Text& arguments, ShowMode show = ShowMode::Normal,
+                    const Text& folder = {});
 
 // Runs a program this process wrote, as RunProgram does, only when the file still holds exactly
 // `bytes`: the file is held so that nobody can write, rename or delete it from before its bytes
@@ -22,6 +27,10 @@ bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode 
 // bytes, is not started (false).
 bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait,
                        ShowMode show = ShowMode::Normal);
+// Starts a program this process wrote as RunWrittenProgram does, without waiting; answers the
+// process, empty when the file was refused or the process could not be started.
+Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& arguments,
+                           ShowMode show = ShowMode::Normal);
 
 // The shell's `verb` ("open") on a file, the program started in `directory` (this process's
 // current folder when empty); false when the shell refused.

@@ -1,7 +1,5 @@
 #include "platform/threads.h"
 
-#include <atomic>
-
 namespace {
 std::atomic<SleepHook> sleepHook{nullptr};
 }
@@ -14,6 +12,33 @@ HANDLE StartThread(ThreadRoutine routine, void* parameter) {
 bool CloseThreadHandle(HANDLE thread) { return thread && CloseHandle(thread); }
 
 bool ForceEndThread(HANDLE thread) { return thread && TerminateThread(thread, 0xFFFFFFFFu); }
+
+bool StopRequest::Requested() const noexcept { return state_.load() == kStopRequested; }
+
+bool StopRequest::WaitsAtSafePoint() const noexcept { return state_.load() == kWaiting; }
+
+bool StopRequest::WaitAtSafePoint(HANDLE object) noexcept {
+    int expected = kRunning;
+    if (!state_.compare_exchange_strong(expected, kWaiting)) return false;
+    WaitForSingleObject(object, INFINITE);
+    expected = kWaiting;
+    if (state_.compare_exchange_strong(expected, kRunning) || expected != kEnding) return true;
+    // Stop won the race and is ending this thread: stay in a wait, which holds no lock, until it does.
+    for (;;) Sleep(INFINITE);
+}
+
+bool StopRequest::Stop(HANDLE thread) noexcept {
+    for (;;) {
+        int seen = state_.load();
+        if (seen == kWaiting && thread != nullptr) {
+            if (state_.compare_exchange_strong(seen, kEnding)) return ForceEndThread(thread);
+        } else if (seen == kRunning || seen == kWaiting) {
+            if (state_.compare_exchange_strong(seen, kStopRequested)) return false;
+        } else {
+            return false;   // already asked or ended
+        }
+    }
+}
 
 void SleepMs(DWORD milliseconds) {
     if (const SleepHook hook = sleepHook.load()) {

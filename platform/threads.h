@@ -1,5 +1,12 @@
 #pragma once
+// Threads of the program: start, close, force-end, sleep, and the stop of a worker thread.
+//
+// A thread the program ends by force must hold no lock that another thread later needs (the
+// process heap, the loader, a call carried to a window's thread), so a worker is ended by force
+// only while it waits at a safe point; anywhere else it is asked to stop and ends itself.
 #include <windows.h>
+
+#include <atomic>
 
 using ThreadRoutine = DWORD(WINAPI*)(void* parameter);
 
@@ -8,6 +15,34 @@ HANDLE StartThread(ThreadRoutine routine, void* parameter = nullptr);
 bool CloseThreadHandle(HANDLE thread);   // false for a null or bad handle, without effect
 // Ends the thread wherever it is, with exit code 0xFFFFFFFF.
 bool ForceEndThread(HANDLE thread);
+
+// How one worker thread is stopped. The worker looks at Requested between its steps and makes
+// its long waits through WaitAtSafePoint; one other thread calls Stop. The worker's state moves
+// by compare-exchange only, so Stop and the worker agree on whether the worker was still waiting
+// (ended by force there) or not (asked to stop, and it ends itself at its next step).
+class StopRequest {
+public:
+    StopRequest() = default;
+    StopRequest(const StopRequest&) = delete;
+    StopRequest& operator=(const StopRequest&) = delete;
+
+    // True once a stop was asked for and the worker still runs: it should end at its next step.
+    bool Requested() const noexcept;
+    // Waits until `object` is signalled, open to a force-end meanwhile (a plain wait holds no
+    // lock). Answers false at once when a stop was asked for before, true once the wait is over.
+    // When Stop has begun to end the thread by force, it never returns.
+    bool WaitAtSafePoint(HANDLE object) noexcept;
+    // True while the worker waits at its safe point.
+    bool WaitsAtSafePoint() const noexcept;
+
+    // Ends `thread` (the worker's) by force when it waits at its safe point; otherwise asks it to
+    // stop. Answers true when it ended the thread. Never waits for the worker.
+    bool Stop(HANDLE thread) noexcept;
+
+private:
+    enum State : int { kRunning, kWaiting, kStopRequested, kEnding };
+    std::atomic<int> state_{kRunning};
+};
 
 // Sleeps the calling thread. Tests may route it through a hook to record schedules.
 void SleepMs(DWORD milliseconds);

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+#include "platform/handle.h"
 
 namespace {
 
@@ -9,11 +12,22 @@ namespace {
 constexpr UINT kInvokeMessage = WM_APP + 0x2F1;
 constexpr char kInvokerClass[] = "VeroThreadInvoker";
 
+// Answers of the helper window; 0 is SendMessage's own answer when the message never ran.
+constexpr LRESULT kCallRan = 1;
+constexpr LRESULT kCallNotRun = 2;
+
+// The record of one carried call lives on the heap, not on the caller's stack: a caller ended by
+// force while its call is on the way never comes back for it, and its stack may be freed by then.
+// The caller frees the record once SendMessage has returned; the window's thread frees it only
+// when it finds the caller gone, and then never touches the call's context (on that stack).
 struct Invocation {
     HWND target;
     WindowThreadCall call;
     void* context;
+    Handle caller;   // the calling thread, to see on arrival whether it is still there
 };
+
+std::atomic<long> droppedCalls{0};
 
 // The helper window of each thread that made one, with no lock: a thread the program force-ends
 // may be anywhere in these functions, and nothing it leaves behind may block another thread.
@@ -76,9 +90,14 @@ HWND FindInvoker(DWORD thread) noexcept {
 LRESULT CALLBACK InvokerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kInvokeMessage) {
         auto* invocation = reinterpret_cast<Invocation*>(lParam);
-        if (!IsWindow(invocation->target)) return 0;
+        if (WaitForSingleObject(invocation->caller.get(), 0) == WAIT_OBJECT_0) {
+            delete invocation;
+            ++droppedCalls;
+            return kCallNotRun;
+        }
+        if (!IsWindow(invocation->target)) return kCallNotRun;
         invocation->call(invocation->context);
-        return 1;
+        return kCallRan;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -131,8 +150,13 @@ bool RunOnWindowThreadRaw(HWND window, WindowThreadCall call, void* context) {
     // The owner check guards against a dead thread's helper handle having been given to a new window.
     HWND invoker = FindInvoker(owner);
     if (!invoker || GetWindowThreadProcessId(invoker, nullptr) != owner) return false;
-    Invocation invocation{window, call, context};
-    return SendMessageA(invoker, kInvokeMessage, 0, reinterpret_cast<LPARAM>(&invocation)) == 1;
+    HANDLE self = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0))
+        return false;
+    auto invocation = std::make_unique<Invocation>(Invocation{window, call, context, Handle(self)});
+    return SendMessageA(invoker, kInvokeMessage, 0, reinterpret_cast<LPARAM>(invocation.get())) == kCallRan;
 }
 
 void SetInvokerLookupHook(InvokerLookupHook hook) noexcept { lookupHook.store(hook); }
+
+long DroppedWindowThreadCalls() noexcept { return droppedCalls.load(); }

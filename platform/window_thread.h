@@ -5,6 +5,9 @@
 // window's thread never waits for the caller); on the owning thread it runs directly.
 // Finding a thread's helper takes no lock: a worker the program force-ends wherever it is
 // leaves nothing that another thread's later call would wait for.
+// A call whose caller has ended (by force) before it reached the window's thread is dropped
+// there, unread: the call and its context live on the caller's stack. A caller must not be ended
+// by force while its call runs; the program ends its workers only at safe points (threads.h).
 
 #include <windows.h>
 
@@ -33,3 +36,6 @@ bool IsWindowThread(HWND window);
 // Tests may stop a caller inside the helper lookup (to end it there by force). Null removes it.
 using InvokerLookupHook = void (*)();
 void SetInvokerLookupHook(InvokerLookupHook hook) noexcept;
+
+// How many carried calls were dropped because their caller had ended before they arrived.
+long DroppedWindowThreadCalls() noexcept;

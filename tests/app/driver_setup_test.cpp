@@ -21,11 +21,12 @@ protected:
         if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
         state_.paths = world_.Paths();
     }
-    void WritePayload() { writer_.Write(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram); }
+    void WritePayload() { writer_.Write(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop_); }
 
     InstallWorld world_;
     InstallerState state_;
     PayloadWriter writer_;
+    StopRequest stop_;
     RecordingView view_;
 };
 
@@ -33,11 +34,12 @@ struct WorkerRun {
     InstallerState* state;
     InstallerView* view;
     const PayloadWriter* writer;
+    StopRequest* stop;
 };
 
 DWORD WINAPI RunOnItsOwnThread(void* context) {
     auto* run = static_cast<WorkerRun*>(context);
-    RunDriverSetup(*run->state, *run->view, *run->writer, embedded::driverSetupProgram);
+    RunDriverSetup(*run->state, *run->view, *run->writer, embedded::driverSetupProgram, *run->stop);
     return 0;
 }
 
@@ -49,7 +51,7 @@ enum class Unstartable { NotAProgram, HeldWithoutSharing };
 TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success-dev0004");
     WritePayload();
-    RunDriverSetup(state_, view_, writer_, embedded::driverSetupProgram);
+    RunDriverSetup(state_, view_, writer_, embedded::driverSetupProgram, stop_);
 
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                                        "progress 100", "background", "progress hidden",
@@ -65,7 +67,7 @@ TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
 }
 
 TEST_F(DriverSetup, WaitsForThePayloadWriterBeforeStartingTheSetup) {
-    WorkerRun run{&state_, &view_, &writer_};
+    WorkerRun run{&state_, &view_, &writer_, &stop_};
     Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
     ASSERT_TRUE(worker);
     ASSERT_TRUE(PumpMessagesUntil([&] { return view_.Saw("present"); }, 30000));
@@ -83,7 +85,7 @@ TEST_F(DriverSetup, ASetupThatWasNotWrittenIsNotStartedAndTheCheckReportsFailure
     // An earlier copy lies there, but this run's write failed.
     ASSERT_TRUE(WriteFileBytes(state_.paths.DriverSetupProgram(), embedded::driverSetupProgram));
     writer_.GiveUp();
-    RunDriverSetup(state_, view_, writer_, embedded::driverSetupProgram);
+    RunDriverSetup(state_, view_, writer_, embedded::driverSetupProgram, stop_);
     EXPECT_EQ(view_.Lines(),
               (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                         "status  安装失败-请检查声卡设备-win8-win10系统以管理员身份运行安装"}));
@@ -99,19 +101,20 @@ TEST_F(DriverSetup, AWrittenSetupThatCannotBeStartedEndsAt98WithTheDefaultFailur
         state.paths = world_.Paths();
         RecordingView view;
         PayloadWriter writer;
+        StopRequest stop;
         const Text setup = state.paths.DriverSetupProgram();
         FileHandle held;
         if (way == Unstartable::NotAProgram) {
-            writer.Write(setup, notAProgram);
+            writer.Write(setup, notAProgram, stop);
         } else {
-            writer.Write(setup, embedded::driverSetupProgram);
+            writer.Write(setup, embedded::driverSetupProgram, stop);
             held.reset(CreateFileA(setup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(held);
         }
         ASSERT_TRUE(writer.WaitUntilWritten());
 
         // On a thread of its own, so a worker that hangs fails the test instead of holding it.
-        WorkerRun run{&state, &view, &writer};
+        WorkerRun run{&state, &view, &writer, &stop};
         Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
         ASSERT_TRUE(worker);
         ASSERT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, 120000))

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/handle.h"
+#include "platform/system_places.h"
+#include "platform/window_thread.h"
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
 #include "tests/app/recording_view.h"
@@ -32,6 +36,42 @@ Handle Duplicate(HANDLE handle) {
     return Handle(copy);
 }
 
+// Holds one file write of the flow before a chunk, until released: the write of one path, at a
+// count of bytes written (0: the file is made and nothing written yet; its size: every byte
+// written, not yet flushed).
+class WriteHold {
+public:
+    void Arm(const Text& path, std::size_t at) {
+        path_ = path;
+        at_ = at;
+        ResetEvent(held_.get());
+        ResetEvent(release_.get());
+        SetWriteChunkHook(&Hook);
+    }
+    bool WaitUntilHeld(DWORD timeoutMs) const { return WaitForSingleObject(held_.get(), timeoutMs) == WAIT_OBJECT_0; }
+    void Release() {
+        SetWriteChunkHook(nullptr);
+        SetEvent(release_.get());
+    }
+
+private:
+    static void Hook(const Text& path, std::size_t written);
+
+    Text path_;
+    std::size_t at_ = 0;
+    Handle held_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    Handle release_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+};
+WriteHold writeHold;   // lives as long as the program: a held writer may still read it
+
+void WriteHold::Hook(const Text& path, std::size_t written) {
+    if (path != writeHold.path_ || written != writeHold.at_) return;
+    SetEvent(writeHold.held_.get());
+    WaitForSingleObject(writeHold.release_.get(), INFINITE);
+}
+
+bool SentMessageWaiting() { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }
+
 // The installer's flow in its own world, driven the way the window drives it: the test thread
 // plays the user-interface thread, the view records what the window would show.
 class InstallerFlowTest : public testing::Test {
@@ -45,22 +85,69 @@ protected:
     }
 
     void TearDown() override {
+        writeHold.Release();
+        view_.ReleaseHeldCall();
         if (!flow_) return;
-        // Let the refresh loop end, then wait for every thread and every program the flow started.
+        // Let the refresh loop end, then wait for every thread and every program the flow started
+        // (pumping: the workers' view calls may be carried to this thread).
         flow_->State().installSucceeded.store(1);
         sleeps_.Open();
         if (refresh_) {
             EXPECT_EQ(WaitForSingleObject(refresh_.get(), 60000), WAIT_OBJECT_0);
         }
-        EXPECT_TRUE(flow_->WaitForWorkers(120000));
-        const Text log = world_.Log();
-        if (log.find("redist: command-line") != Text::npos) {
-            EXPECT_TRUE(world_.WaitForLog("redist: registered=", 60000));
-        }
-        if (log.find("setup: command-line") != Text::npos) {
-            EXPECT_TRUE(world_.WaitForLog("setup: exit=", 120000));
-        }
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, 120000));
+        EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
         flow_.reset();
+        if (window_) DestroyWindow(window_);
+    }
+
+    // Every stand-in program started so far has ended (each logs its end).
+    bool WaitForStartedPrograms() const {
+        const Text log = world_.Log();
+        return world_.WaitForLog("redist: registered=", 60000,
+                                 InstallWorld::Occurrences(log, "redist: command-line")) &&
+               world_.WaitForLog("setup: exit=", 120000, InstallWorld::Occurrences(log, "setup: command-line"));
+    }
+
+    // The workers' view calls are carried to a window of this thread, as to the installer's
+    // window: they wait there until this thread pumps its messages.
+    void CarryViewCallsHere() {
+        window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr);
+        view_.CarryTo(window_);
+    }
+    // Closes the window and checks the close's promises: the last started thread ends (by itself,
+    // or by force only at its safe point) while the window's thread goes on; none of its view
+    // calls runs after the close; no caller was ended with a call on its way; each payload is
+    // there whole or not at all. Answers the thread's exit code.
+    DWORD CloseAndCheck(InstallerFlow& flow, RecordingView& view, ByteView driverSetup) {
+        Handle stopped = Duplicate(flow.LastStartedWorker());
+        EXPECT_TRUE(stopped);
+        const DWORD stoppedId = GetThreadId(stopped.get());
+        const Lines callsBefore = view.LinesOf(stoppedId);
+        const long droppedBefore = DroppedWindowThreadCalls();
+
+        EXPECT_EQ(flow.OnBeforeClose(), 1);
+        writeHold.Release();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(stopped.get(), 0) == WAIT_OBJECT_0; }, 60000))
+            << "the last started thread did not end";
+        DWORD exitCode = 0;
+        GetExitCodeThread(stopped.get(), &exitCode);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, 120000));
+
+        EXPECT_EQ(view.LinesOf(stoppedId), callsBefore) << "a view call of the stopped thread ran after the close";
+        EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore) << "a thread was ended with a call on its way";
+        ExpectWholeOrNone(Paths().DriverSetupProgram(), driverSetup);
+        ExpectWholeOrNone(Paths().RuntimeProgram(), embedded::runtimeRedistributable);
+        return exitCode;
+    }
+    static void ExpectWholeOrNone(const Text& path, ByteView payload) {
+        if (FileExists(path)) {
+            EXPECT_EQ(ReadFileBytes(path), Bytes(payload.begin(), payload.end())) << path << " is there, but not whole";
+        }
+    }
+    void UseDriverSetupPayload(ByteView payload) {
+        flow_ = std::make_unique<InstallerFlow>(view_, InstallerPayloads{payload, embedded::runtimeRedistributable});
     }
 
     void CreateWindowWork() { flow_->OnWindowCreated(world_.Paths()); }
@@ -98,6 +185,7 @@ protected:
     std::unique_ptr<InstallerFlow> flow_;
     Handle refresh_;
     DWORD driverWorker_ = 0;
+    HWND window_ = nullptr;
 };
 
 void Touch(const Text& path) { WriteFileBytes(path, Bytes{'o', 'l', 'd'}); }
@@ -265,32 +353,6 @@ TEST_F(InstallerFlowTest, ClosingBeforeTheInstallRemovesTheFilesAndAllowsTheClos
     EXPECT_TRUE(view_.Lines().empty());
 }
 
-TEST_F(InstallerFlowTest, ClosingWhileTheSetupRunsEndsTheDriverWorkerButNotTheSetup) {
-    EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "slow:6");
-    ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kSecond));
-    CreateWindowWork();
-    ClickInstall();
-    TickUntilWorkersStart();
-    Handle driverWorker = Duplicate(flow_->LastStartedWorker());
-    ASSERT_TRUE(driverWorker);
-    // The driver worker now waits for the running setup.
-    ASSERT_TRUE(world_.WaitForLog("setup: scenario=slow:6", 60000)) << world_.Log();
-
-    EXPECT_EQ(flow_->OnBeforeClose(), 1);
-    ASSERT_EQ(WaitForSingleObject(driverWorker.get(), 30000), WAIT_OBJECT_0);
-    DWORD exitCode = 0;
-    GetExitCodeThread(driverWorker.get(), &exitCode);
-    EXPECT_EQ(exitCode, 0xFFFFFFFFu);
-    EXPECT_EQ(flow_->RefreshThread(), nullptr);
-    EXPECT_EQ(WaitForSingleObject(refresh_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the refresh thread runs on";
-    EXPECT_FALSE(FileExists(Paths().resultIniPath));
-
-    // The setup itself runs to its end and writes its result, which nobody reads any more.
-    ASSERT_TRUE(world_.WaitForLog("setup: exit=0", 120000)) << world_.Log();
-    EXPECT_TRUE(FileExists(Paths().resultIniPath));
-    EXPECT_FALSE(view_.Saw("progress 98"));
-}
-
 TEST_F(InstallerFlowTest, ClosingAfterSuccessRemovesTheSameFourFilesAndLeavesThePackage) {
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success");
     EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
@@ -305,4 +367,223 @@ TEST_F(InstallerFlowTest, ClosingAfterSuccessRemovesTheSameFourFilesAndLeavesThe
                              Paths().SetupHelperFile()})
         EXPECT_FALSE(FileExists(file)) << file;
     EXPECT_TRUE(FileExists(Paths().MixerProgram()));
+}
+
+TEST_F(InstallerFlowTest, TheCloseLooksForTheSetupsHelperInTheTemporaryFolderAsItIsThen) {
+    CreateWindowWork();
+    ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+    const Text laterTemp = world_.scratch.File("Temp later (2)\\");
+    CreateDirectoryA(laterTemp.c_str(), nullptr);
+    Touch(laterTemp + "jjdd.dll");
+    Touch(Paths().SetupHelperFile());
+    {
+        EnvironmentOverride temp("TEMP", laterTemp);
+        EnvironmentOverride tmp("TMP", laterTemp);
+        EXPECT_EQ(flow_->OnBeforeClose(), 1);
+    }
+    EXPECT_FALSE(FileExists(laterTemp + "jjdd.dll"));
+    EXPECT_TRUE(FileExists(Paths().SetupHelperFile())) << "the folder the start saw is not looked at";
+}
+
+namespace {
+
+// Moments of an install at which the user closes the window.
+enum class Moment {
+    Ready,               // the writer has finished; no install click yet
+    Counting,            // the bar counts; the writer is still the last started
+    WriterWrites,        // the writer holds a part-written payload
+    WriterFinishing,     // the writer has written every byte, not yet flushed and closed
+    RuntimeWrites,       // worker A writes the runtime; worker B's first view call is on its way
+    DriverBeforeSetup,   // worker B's first view call is on its way; the setup has not started
+    SetupRuns,           // worker B waits for the running setup
+    ResultCheck,         // worker B has read the result file; its first call to show it is on its way
+};
+
+struct CloseCase {
+    const char* name;
+    Moment moment;
+    DWORD stoppedExitCode;   // of the last started thread: 0 when it ended itself, else ended by force
+};
+
+constexpr DWORD kEndedByForce = 0xFFFFFFFF;
+
+// Each moment the close can come at, and how the last started thread ends.
+const CloseCase kCloseCases[] = {
+    {"ready", Moment::Ready, 0},
+    {"counting", Moment::Counting, 0},
+    {"writer_writes", Moment::WriterWrites, 0},
+    {"writer_finishing", Moment::WriterFinishing, 0},
+    {"runtime_writes", Moment::RuntimeWrites, 0},
+    {"driver_before_setup", Moment::DriverBeforeSetup, 0},
+    {"setup_runs", Moment::SetupRuns, kEndedByForce},
+    {"result_check", Moment::ResultCheck, 0},
+};
+
+class CloseAtAMoment : public InstallerFlowTest, public testing::WithParamInterface<CloseCase> {
+protected:
+    // Lets the window's thread run carried calls until the `number`-th is about to be sent, then
+    // lets that one go and waits until it is on its way, unrun.
+    void StopBeforeCarriedCall(int number) {
+        ASSERT_TRUE(view_.WaitUntilHeld(120000)) << "carried call " << number << " never came";
+        view_.ReleaseHeldCall();
+        ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
+    }
+};
+
+}  // namespace
+
+TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayload) {
+    const CloseCase& c = GetParam();
+    CarryViewCallsHere();
+    const bool installsRuntime = c.moment == Moment::RuntimeWrites;
+    if (!installsRuntime) {
+        ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst));   // worker A carries nothing
+    }
+    EnvironmentOverride setupScenario("VERO_SETUP_SCENARIO", c.moment == Moment::SetupRuns ? "slow:6" : "success");
+    EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
+    // A payload of three chunks, so that a write can be held part-way.
+    const Bytes bigPayload(3u << 20, 0x5A);
+    ByteView driverSetup = embedded::driverSetupProgram;
+
+    switch (c.moment) {
+    case Moment::Ready:
+    case Moment::Counting:
+        CreateWindowWork();
+        ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+        if (c.moment == Moment::Counting) {
+            ClickInstall();
+            for (int tick = 0; tick < 10; ++tick) flow_->OnTimerTick();
+        }
+        break;
+    case Moment::WriterWrites:
+    case Moment::WriterFinishing:
+        driverSetup = ByteView(bigPayload.data(), bigPayload.size());
+        UseDriverSetupPayload(driverSetup);
+        writeHold.Arm(Paths().DriverSetupProgram(), c.moment == Moment::WriterWrites ? 1u << 20 : bigPayload.size());
+        CreateWindowWork();
+        ASSERT_TRUE(writeHold.WaitUntilHeld(30000));
+        break;
+    case Moment::RuntimeWrites:
+        writeHold.Arm(Paths().RuntimeProgram(), 0);
+        CreateWindowWork();
+        ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+        ClickInstall();
+        TickUntilWorkersStart();
+        ASSERT_TRUE(writeHold.WaitUntilHeld(30000));
+        // Worker A waits in its write, so this can only be worker B's first call.
+        ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
+        break;
+    case Moment::DriverBeforeSetup:
+    case Moment::ResultCheck:
+        // Worker B's calls: status and present, then 98, status and present after the setup,
+        // then 100 once the result file is read.
+        view_.HoldCall(c.moment == Moment::DriverBeforeSetup ? 1 : 6);
+        CreateWindowWork();
+        ClickInstall();
+        TickUntilWorkersStart();
+        StopBeforeCarriedCall(c.moment == Moment::DriverBeforeSetup ? 1 : 6);
+        break;
+    case Moment::SetupRuns:
+        CreateWindowWork();
+        ClickInstall();
+        TickUntilWorkersStart();
+        // Worker B waits for the setup, which has begun its slow part.
+        ASSERT_TRUE(PumpMessagesUntil(
+            [&] {
+                return flow_->LastStartedWaitsAtSafePoint() &&
+                       world_.Log().find("setup: scenario=slow") != Text::npos;
+            },
+            60000))
+            << world_.Log();
+        break;
+    }
+    EXPECT_EQ(CloseAndCheck(*flow_, view_, driverSetup), c.stoppedExitCode);
+
+    const Text log = world_.Log();
+    switch (c.moment) {
+    case Moment::DriverBeforeSetup:
+        EXPECT_EQ(log.find("setup: "), Text::npos) << "the setup was started after the close\n" << log;
+        [[fallthrough]];
+    case Moment::Ready:
+    case Moment::Counting:
+    case Moment::WriterWrites:
+    case Moment::WriterFinishing:
+    case Moment::RuntimeWrites:
+    case Moment::ResultCheck:
+        EXPECT_FALSE(FileExists(Paths().DriverSetupProgram()));
+        break;
+    case Moment::SetupRuns:
+        // The setup runs on and writes its result, which nobody reads any more; the refresh
+        // thread runs on too.
+        EXPECT_EQ(flow_->RefreshThread(), nullptr);
+        EXPECT_EQ(WaitForSingleObject(refresh_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        ASSERT_TRUE(world_.WaitForLog("setup: exit=0", 120000)) << log;
+        EXPECT_TRUE(FileExists(Paths().resultIniPath));
+        EXPECT_FALSE(view_.Saw("progress 98"));
+        break;
+    }
+    EXPECT_FALSE(view_.Saw("finish shown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CloseAtAMoment, testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerFlowTest, ClosesAtRandomMomentsOfAnInstallEndPromptlyWithNoLateCallAndNoHalfPayload) {
+    // A handful of installs, each closed after a random number of ticks (none: before the click;
+    // 81: the workers have started, as in two runs of three) and a random time of pumping after them.
+    const Text seedText = EnvironmentVariable("VERO_CLOSE_SEED");
+    const unsigned seed = seedText.empty() ? GetTickCount() : static_cast<unsigned>(std::stoul(seedText));
+    std::printf("random closes: seed %u (VERO_CLOSE_SEED=%u repeats them)\n", seed, seed);
+    std::mt19937 random(seed);
+    EnvironmentOverride setupScenario("VERO_SETUP_SCENARIO", "success");
+    EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
+    CarryViewCallsHere();
+
+    // Every run's flow stays until the end: its refresh thread waits in its long pause meanwhile.
+    struct Run {
+        RecordingView view;
+        std::unique_ptr<InstallerFlow> flow;
+        Handle refresh;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (int i = 0; i < 8; ++i) {
+        const int phase = std::uniform_int_distribution<int>(0, 5)(random);
+        const int ticks = phase == 0 ? -1 : phase == 1 ? std::uniform_int_distribution<int>(0, 80)(random) : 81;
+        const DWORD pumpMs = std::uniform_int_distribution<DWORD>(0, ticks == 81 ? 4000 : 200)(random);
+        std::printf("random closes: run %d closes after %d ticks and %lu ms\n", i, ticks,
+                    static_cast<unsigned long>(pumpMs));
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", run " << i << ": " << ticks << " ticks, " << pumpMs
+                                        << " ms");
+        // What the last run installed would read as an installed package.
+        RemoveFile(Paths().MixerProgram());
+        if (i % 2 == 1) {
+            ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst));
+        } else {
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, RuntimeProductKeys::kFirst);
+        }
+
+        Run& run = *runs.emplace_back(std::make_unique<Run>());
+        run.view.CarryTo(window_);
+        run.flow = std::make_unique<InstallerFlow>(
+            run.view, InstallerPayloads{embedded::driverSetupProgram, embedded::runtimeRedistributable});
+        run.flow->OnWindowCreated(Paths());
+        if (ticks >= 0) {
+            run.flow->OnInstallClicked();
+            run.refresh = Duplicate(run.flow->RefreshThread());
+            for (int tick = 0; tick < ticks; ++tick) run.flow->OnTimerTick();
+        }
+        PumpMessagesUntil([] { return false; }, pumpMs);
+
+        const DWORD exitCode = CloseAndCheck(*run.flow, run.view, embedded::driverSetupProgram);
+        EXPECT_TRUE(exitCode == 0 || exitCode == kEndedByForce) << exitCode;
+        EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
+        if (HasFailure()) break;
+    }
+    for (auto& run : runs) run->flow->State().installSucceeded.store(1);
+    sleeps_.Open();
+    for (auto& run : runs) {
+        if (run->refresh) {
+            EXPECT_EQ(WaitForSingleObject(run->refresh.get(), 60000), WAIT_OBJECT_0);
+        }
+    }
 }

@@ -43,7 +43,8 @@ TEST(PayloadWriter, AWaiterGoesOnOnlyOnceTheWholeFileIsWrittenAndClosed) {
     EXPECT_EQ(waiter.answer.load(), -1) << "went on before the writer ended";
     EXPECT_FALSE(writer.Ended());
 
-    writer.Write(path, payload);
+    StopRequest stop;
+    writer.Write(path, payload, stop);
     ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
     EXPECT_EQ(waiter.answer.load(), 1);
     EXPECT_TRUE(writer.Ended());
@@ -56,7 +57,8 @@ TEST(PayloadWriter, AWaiterGoesOnOnlyOnceTheWholeFileIsWrittenAndClosed) {
 TEST(PayloadWriter, AFailedWriteEndsTheWaitWithFalse) {
     ScratchFolder folder;
     PayloadWriter writer;
-    writer.Write(folder.File("no such folder\\Rudo3552_Setup.7z"), Pattern(10));
+    StopRequest stop;
+    writer.Write(folder.File("no such folder\\Rudo3552_Setup.7z"), Pattern(10), stop);
     EXPECT_TRUE(writer.Ended());
     EXPECT_FALSE(writer.WaitUntilWritten());
 }

@@ -2,13 +2,23 @@
 // An InstallerView for tests: records each call as a line ("status <caption>", "progress 98",
 // "finish shown", ...) with the thread that made it, and keeps the bar's value so the flow can
 // read it back. Safe to call from any thread.
+//
+// Given a window (CarryTo), it carries what a worker hands to RunOnViewThread to that window's
+// thread, as the installer's window does: the calls then wait there until that thread pumps its
+// messages, and are recorded under the worker that made them. One carried call can be held back
+// before it is sent; it must be released before the view goes.
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/installer_view.h"
+#include "platform/handle.h"
+#include "platform/window_thread.h"
+#include "tests/support/test_support.h"
 
 class RecordingView : public InstallerView {
 public:
@@ -16,6 +26,32 @@ public:
         DWORD thread = 0;
         std::string line;
     };
+
+    void CarryTo(HWND window) { window_ = window; }
+    // The `number`-th carried call (counted from 1 over every thread) waits before it is sent
+    // until ReleaseHeldCall; WaitUntilHeld pumps this thread's messages meanwhile.
+    void HoldCall(int number) { holdAt_ = number; }
+    bool WaitUntilHeld(DWORD timeoutMs) const {
+        return PumpMessagesUntil([&] { return WaitForSingleObject(held_.get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
+    }
+    void ReleaseHeldCall() { SetEvent(release_.get()); }
+
+    void RunOnViewThread(WindowThreadCall call, void* context) override {
+        if (window_ == nullptr) {
+            call(context);
+            return;
+        }
+        if (++carried_ == holdAt_) {
+            SetEvent(held_.get());
+            WaitForSingleObject(release_.get(), INFINITE);
+        }
+        const DWORD caller = GetCurrentThreadId();
+        RunOnWindowThread(window_, [&] {
+            const DWORD outer = std::exchange(CarriedFor(), caller);
+            call(context);
+            CarriedFor() = outer;
+        });
+    }
 
     int ProgressValue() override {
         std::lock_guard lock(mutex_);
@@ -80,9 +116,22 @@ private:
         std::lock_guard lock(mutex_);
         AddLocked(std::move(line));
     }
-    void AddLocked(std::string line) { calls_.push_back({GetCurrentThreadId(), std::move(line)}); }
+    void AddLocked(std::string line) {
+        const DWORD carriedFor = CarriedFor();
+        calls_.push_back({carriedFor != 0 ? carriedFor : GetCurrentThreadId(), std::move(line)});
+    }
+    // The worker whose call the window's thread runs now; 0 outside a carried call.
+    static DWORD& CarriedFor() {
+        thread_local DWORD thread = 0;
+        return thread;
+    }
 
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
     int progress_ = 0;
+    HWND window_ = nullptr;
+    std::atomic<int> carried_{0};
+    int holdAt_ = 0;
+    Handle held_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    Handle release_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 };

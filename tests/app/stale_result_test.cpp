@@ -50,10 +50,11 @@ TEST(StaleResultFile, ALeftOverSuccessIsNotTakenForASetupThatWroteNone) {
     MakeReadOnly(state.paths.resultIniPath);
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "no-result");
     PayloadWriter writer;
-    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram);
+    StopRequest stop;
+    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop);
     RecordingView view;
 
-    RunDriverSetup(state, view, writer, embedded::driverSetupProgram);
+    RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
     EXPECT_NE(world.Log().find("setup: exit=0"), Text::npos) << world.Log();
     EXPECT_EQ(view.Lines().back(), std::string("status ") + kDefaultFailure);
     EXPECT_FALSE(view.Saw("finish shown"));

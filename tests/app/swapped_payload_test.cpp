@@ -24,13 +24,14 @@ TEST(SwappedPayload, ASetupProgramReplacedAfterItsWriteIsNotStartedAndTheFailure
     InstallerState state;
     state.paths = world.Paths();
     PayloadWriter writer;
+    StopRequest stop;
     RecordingView view;
-    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram);
+    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop);
     // Another program of the user puts a program of its own in its place: here the stand-in of
     // the runtime, which would leave its trace in the log if it ran.
     ASSERT_TRUE(WriteFileBytes(state.paths.DriverSetupProgram(), embedded::runtimeRedistributable));
 
-    RunDriverSetup(state, view, writer, embedded::driverSetupProgram);
+    RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
     EXPECT_EQ(view.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                                       kDefaultFailure}));
     EXPECT_FALSE(world.WaitForLog("redist:", 3000)) << world.Log();

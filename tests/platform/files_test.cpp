@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/handle.h"
 #include "tests/support/test_support.h"
 
@@ -153,4 +155,48 @@ TEST(HoldFileWithBytes, AFileThatIsNotExactlyTheBytesOrIsHeldForWritingIsNotHeld
                                   0, nullptr));
     ASSERT_TRUE(writer);
     EXPECT_FALSE(HoldFileWithBytes(path, bytes));
+}
+
+namespace {
+StopRequest* stopAfterFirstChunk = nullptr;
+void StopAfterTheFirstChunk(const Text&, std::size_t written) {
+    if (written > 0 && stopAfterFirstChunk != nullptr) stopAfterFirstChunk->Stop(nullptr);
+}
+}  // namespace
+
+TEST(Files, AWriteStoppedBetweenChunksLeavesNoFile) {
+    ScratchFolder folder;
+    const Text path = folder.File("Rudo3552_Setup.7z");
+    ASSERT_TRUE(WriteFileBytes(path, B({1, 2, 3})));   // an earlier complete copy
+    StopRequest stop;
+    stopAfterFirstChunk = &stop;
+    SetWriteChunkHook(&StopAfterTheFirstChunk);
+    const Bytes payload(3u << 20, 0x5A);
+    const bool whole = WriteFileBytes(path, payload, &stop);
+    SetWriteChunkHook(nullptr);
+    stopAfterFirstChunk = nullptr;
+    EXPECT_FALSE(whole);
+    EXPECT_FALSE(FileExists(path));
+
+    // Without a stop the same write is whole, and the file stays once closed.
+    StopRequest unused;
+    ASSERT_TRUE(WriteFileBytes(path, payload, &unused));
+    EXPECT_EQ(ReadFileBytes(path), payload);
+}
+
+TEST(Files, AProcessEndedInTheMiddleOfAWriteLeavesNoFile) {
+    ScratchFolder folder;
+    const Text path = folder.File("用户 (x86) & co.7z");
+    ASSERT_TRUE(WriteFileBytes(path, B({1, 2, 3})));   // an earlier complete copy
+    const Text eventName = "VeroWriteChild" + std::to_string(GetCurrentProcessId());
+    Handle held(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+    ASSERT_TRUE(held);
+    Handle child(StartProcess(TestExeFolder() + "platform_write_child.exe", "\"" + path + "\" " + eventName));
+    ASSERT_TRUE(child);
+    const HANDLE either[] = {held.get(), child.get()};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the child never held its write";
+    ASSERT_TRUE(TerminateProcess(child.get(), 1));
+    ASSERT_EQ(WaitForSingleObject(child.get(), 30000), WAIT_OBJECT_0);
+    // The system closes the child's handle; the file goes with it.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !FileExists(path); }, 30000));
 }

@@ -174,3 +174,42 @@ TEST(RunOnWindowThread, HelpersOfThreadsEndedByForceFreeTheirPlaces) {
     PostThreadMessageA(GetThreadId(thread.get()), WM_QUIT, 0, 0);
     EXPECT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
 }
+
+namespace {
+std::atomic<int> lateCalls{0};
+void CountLateCall(void*) { ++lateCalls; }
+DWORD WINAPI CallOnceAndWait(void* target) {
+    // The call's context is not used: were the call run, it would only count.
+    RunOnWindowThreadRaw(static_cast<HWND>(target), &CountLateCall, nullptr);
+    return 0;
+}
+bool SentMessageWaiting() { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }
+}  // namespace
+
+TEST(RunOnWindowThread, ACallWhoseCallerWasEndedByForceOnTheWayIsDroppedUnrun) {
+    HWND window = MakeWindow();
+    lateCalls = 0;
+    const long droppedBefore = DroppedWindowThreadCalls();
+    Handle caller(StartThread(CallOnceAndWait, window));
+    ASSERT_TRUE(caller);
+    // The call waits in this thread's queue; its caller is ended there.
+    ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
+    ASSERT_TRUE(ForceEndThread(caller.get()));
+    ASSERT_EQ(WaitForSingleObject(caller.get(), 30000), WAIT_OBJECT_0);
+
+    // The window's thread takes the call in and drops it.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return DroppedWindowThreadCalls() > droppedBefore || lateCalls > 0; }, 30000));
+    EXPECT_EQ(lateCalls.load(), 0);
+    EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore + 1);
+
+    // A live caller's call still runs.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        RunOnWindowThreadRaw(window, &CountLateCall, nullptr);
+        done = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 30000));
+    worker.join();
+    EXPECT_EQ(lateCalls.load(), 1);
+    DestroyWindow(window);
+}

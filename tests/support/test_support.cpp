@@ -50,6 +50,15 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     return true;
 }
 
+bool WaitWithoutPumping(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return done();
+        Sleep(5);
+    }
+    return true;
+}
+
 bool RegisterTestWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSEXA cls{};
     cls.cbSize = sizeof cls;

@@ -29,6 +29,8 @@ private:
 
 // Pumps the calling thread's messages until `done` answers true or `timeoutMs` pass; answers done().
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
+// Waits the same way without pumping: calls sent to this thread's windows stay on their way.
+bool WaitWithoutPumping(const std::function<bool()>& done, DWORD timeoutMs);
 
 // Registers a plain window class for test windows (no icon, cursor or brush); answers true when
 // the class is registered, now or by an earlier call.
