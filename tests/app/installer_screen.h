@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/values.h"
+#include "resources/embedded.h"
 
 namespace installer_program {
 
@@ -184,6 +185,18 @@ inline double FaceShown(const ScreenPicture& screen, ByteView face) {
         }
     }
     return opaque == 0 ? 0.0 : static_cast<double>(shown) / opaque;
+}
+
+// A button's place shows that button's face: the install button's normal or hover face (Xvfb's
+// pointer rests at the middle of the screen, over the button's place), the finish button's normal
+// or hover face. Only the face at its place, whole and unscaled, matches: not a frame of the
+// window's show animation.
+inline bool InstallButtonShown(const ScreenPicture& button) {
+    return std::max(FaceShown(button, embedded::installFaceNormal), FaceShown(button, embedded::installFaceHover)) >
+           0.95;
+}
+inline bool FinishButtonShown(const ScreenPicture& button) {
+    return std::max(FaceShown(button, embedded::finishFaceA), FaceShown(button, embedded::finishFaceB)) > 0.95;
 }
 
 // The progress bar's value as a picture of its place (kProgressBar) shows it, or -1 when the place

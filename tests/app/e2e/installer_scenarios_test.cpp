@@ -148,9 +148,10 @@ protected:
         EXPECT_TRUE(creations_.Add(process_.get()));
         HWND window = WaitForWindow();
         if (window == nullptr) return nullptr;
-        // The window is ready once its button's place shows a picture that stays put: before the
-        // first picture reaches the screen that place is the screen's black, and steady too.
-        EXPECT_TRUE(WaitForScreen(kButton, [](const ScreenPicture& button) { return !button.HasBlack(); }, kStartTimeoutMs))
+        // The window is ready once its button's place shows the install button's face, steadily:
+        // before that it shows the screen's black or a frame of the show animation, and on a loaded
+        // machine such a frame can stand still for a while, with the rest of the window unfinished.
+        EXPECT_TRUE(WaitForScreen(kButton, &InstallButtonShown, kStartTimeoutMs))
             << "the window's first picture did not come" << SavedPictures("first-picture", kButton, {});
         readyBar_ = ReadWindowArea(kBarLeftOfButton);
         readyLabel_ = ReadWindowArea(kLabel);
@@ -224,12 +225,7 @@ TEST_P(SuccessfulInstall, ShowsTheFinishButtonWhoseClickOpensMixerPresetAndPageA
 
     // Succeeded: the bar is gone (the strip left of the button shows the background again) and the
     // finish button's face stands where the install button was.
-    EXPECT_TRUE(WaitForScreen(
-        kButton,
-        [&](const ScreenPicture& button) {
-            return std::max(FaceShown(button, embedded::finishFaceA), FaceShown(button, embedded::finishFaceB)) > 0.95;
-        },
-        kEndTimeoutMs))
+    EXPECT_TRUE(WaitForScreen(kButton, &FinishButtonShown, kEndTimeoutMs))
         << "finish face A shown: " << FaceShown(ReadWindowArea(kButton), embedded::finishFaceA);
     // The background's cross-fade may still be running: wait for its end.
     const bool barHidden = PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) == readyBar_; }, kEndTimeoutMs);
@@ -377,10 +373,7 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
         break;
     case InstallStage::Succeeded:
         ASSERT_TRUE(LogShows("setup: exit=0", kInstallTimeoutMs)) << world_.Log();
-        ASSERT_TRUE(WaitForScreen(
-            kButton, [](const ScreenPicture& button) { return FaceShown(button, embedded::finishFaceA) > 0.95 ||
-                                                              FaceShown(button, embedded::finishFaceB) > 0.95; },
-            kEndTimeoutMs));
+        ASSERT_TRUE(WaitForScreen(kButton, &FinishButtonShown, kEndTimeoutMs));
         break;
     }
     if (c.way == CloseWay::TitleButton)

@@ -19,31 +19,27 @@
 #include <string>
 
 #include "gdip/gdip_base.h"
-#include "resources/embedded.h"
 #include "tests/app/installer_screen.h"
 
 using namespace installer_program;
 
 namespace {
 
-constexpr double kFaceShown = 0.95;
 constexpr DWORD kPollMs = 100;
 // A steady stage is taken when two looks this far apart show the same window.
 constexpr DWORD kSettleMs = 400;
 
 // What the screen shows of the installer at one look.
 struct Look {
-    bool window = false;       // the start-up window is visible
-    bool notice = false;       // the already-installed notice is visible
-    bool drawn = false;        // the window's place is not mostly the screen's black
-    // Share of a button's face (normal or hover: Xvfb's pointer rests at the middle of the screen,
-    // over the button's place) shown at the button's place.
-    double installFace = 0.0;
-    double finishFace = 0.0;
-    int bar = -1;              // the bar's value shown, -1 without a bar
-    bool caption = false;      // the label shows a text
-    ScreenPicture screen;      // the whole screen
-    ScreenPicture inWindow;    // the window's place
+    bool window = false;         // the start-up window is visible
+    bool notice = false;         // the already-installed notice is visible
+    bool drawn = false;          // the window's place is not mostly the screen's black
+    bool installButton = false;  // the install button's face stands at the button's place
+    bool finishButton = false;   // the finish button's face stands there
+    int bar = -1;                // the bar's value shown, -1 without a bar
+    bool caption = false;        // the label shows a text
+    ScreenPicture screen;        // the whole screen
+    ScreenPicture inWindow;      // the window's place
 };
 
 // The start-up window and the already-installed notice, of whichever process shows them.
@@ -66,9 +62,8 @@ Look TakeLook() {
         if ((pixel & 0xFFFFFF) == 0) ++black;
     look.drawn = black * 2 < static_cast<int>(look.inWindow.pixels.size());
     const ScreenPicture button = look.screen.Part(OnScreen(kButton));
-    look.installFace =
-        std::max(FaceShown(button, embedded::installFaceNormal), FaceShown(button, embedded::installFaceHover));
-    look.finishFace = std::max(FaceShown(button, embedded::finishFaceA), FaceShown(button, embedded::finishFaceB));
+    look.installButton = InstallButtonShown(button);
+    look.finishButton = FinishButtonShown(button);
     look.bar = BarValueShown(look.screen.Part(OnScreen(kProgressBar)));
     look.caption = CaptionShown(look.screen.Part(OnScreen(kLabel)));
     return look;
@@ -77,8 +72,8 @@ Look TakeLook() {
 std::string Describe(const Look& look) {
     if (!look.window) return look.notice ? "the already-installed notice" : "no installer window";
     if (!look.drawn) return "the window before its first picture";
-    if (look.installFace > kFaceShown) return "the install button";
-    if (look.finishFace > kFaceShown) return "the finish button";
+    if (look.installButton) return "the install button";
+    if (look.finishButton) return "the finish button";
     if (look.bar >= 0)
         return "the bar at " + std::to_string(look.bar) + (look.caption ? " with a caption" : " without a caption");
     return "the window with neither a button nor the bar";
@@ -91,10 +86,10 @@ struct Stage {
 };
 
 constexpr Stage kStages[] = {
-    {"ready", true, [](const Look& l) { return l.window && l.installFace > kFaceShown && l.bar < 0; }},
+    {"ready", true, [](const Look& l) { return l.window && l.installButton && l.bar < 0; }},
     {"counting", false, [](const Look& l) { return l.window && l.bar >= 0 && l.bar < 80 && l.caption; }},
     {"installing", true, [](const Look& l) { return l.window && l.bar >= 80 && l.bar < 98 && l.caption; }},
-    {"finished", true, [](const Look& l) { return l.window && l.finishFace > kFaceShown && l.bar < 0; }},
+    {"finished", true, [](const Look& l) { return l.window && l.finishButton && l.bar < 0; }},
     {"ended", true, [](const Look& l) { return !l.window; }},
 };
 
