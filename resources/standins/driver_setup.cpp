@@ -14,6 +14,9 @@
 //   "no-hwids"           installs; the result file has the success line but no "hwids"
 //   "other-case"         installs; the success line in other letter case
 //   "slow:<seconds>"     waits that many seconds, then succeeds like "success"
+//
+// VERO_SETUP_WAIT_FOR, when set, names a file: run silently, the setup does nothing until that file
+// exists, so a run can show the install while the setup still runs and then let it go on.
 #include <cstdlib>
 
 #include "resources/standins/mixer_payload.h"
@@ -55,6 +58,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!standin::HasArgument("/S")) {
         standin::Log("setup", "not silent: nothing installed");
         return 2;
+    }
+    const std::string waitFor = standin::EnvironmentText("VERO_SETUP_WAIT_FOR");
+    if (!waitFor.empty()) {
+        while (GetFileAttributesA(waitFor.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(100);
     }
     if (scenario.rfind("slow:", 0) == 0) {
         const long seconds = std::strtol(scenario.c_str() + 5, nullptr, 10);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/handle.h"
+
 namespace standin {
 
 std::string EnvironmentText(const char* name) {
@@ -30,16 +32,42 @@ std::string CurrentFolder() {
     return folder;
 }
 
+namespace {
+
+// Holds a named mutex shared by every process of the session, from construction to destruction;
+// holds nothing when the mutex cannot be had. A holder that was ended leaves it abandoned, which
+// still hands it over.
+class SessionLock {
+public:
+    explicit SessionLock(const char* name) : mutex_(CreateMutexA(nullptr, FALSE, name)) {
+        held_ = mutex_ && WaitForSingleObject(mutex_.get(), INFINITE) != WAIT_FAILED;
+    }
+    ~SessionLock() {
+        if (held_) ReleaseMutex(mutex_.get());
+    }
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+
+private:
+    Handle mutex_;
+    bool held_ = false;
+};
+
+}  // namespace
+
 void Log(const char* who, const std::string& line) {
     std::string path = EnvironmentText("VERO_STANDIN_LOG");
     if (path.empty()) path = TempFolder() + "vero_standins.log";
-    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
     const std::string text = std::string(who) + ": " + line + "\r\n";
+    // Under Wine an append is not atomic: two writers can both write at the same end of the file and
+    // one line is lost. So every stand-in adds its line while holding one shared lock.
+    const SessionLock lock("VeroStandinLog");
+    const FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
     DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 std::string Arguments() {

@@ -15,7 +15,8 @@ namespace standin {
 // Environment variable value; empty when unset.
 std::string EnvironmentText(const char* name);
 
-// Appends "<who>: <line>" and CRLF to the log.
+// Appends "<who>: <line>" and CRLF to the log, holding the lock that every stand-in takes for it
+// (the named mutex "VeroStandinLog"), so lines written at the same moment are all kept.
 void Log(const char* who, const std::string& line);
 
 // The command line without the program's own name (quoted or not), leading blanks removed.

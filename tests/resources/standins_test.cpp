@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/handle.h"
 #include "resources/embedded.h"
 #include "tests/support/test_support.h"
 
@@ -192,6 +193,26 @@ TEST_F(DriverSetupStandin, SlowScenarioTakesTheGivenSecondsThenSucceeds) {
     EXPECT_TRUE(PackageInstalled());
 }
 
+TEST_F(DriverSetupStandin, WaitsForTheNamedFileBeforeInstalling) {
+    const Text go = scratch_.File("go");
+    EnvironmentOverride waitFor("VERO_SETUP_WAIT_FOR", go);
+    EnvironmentOverride chosen("VERO_SETUP_SCENARIO", "success-dev0008");
+    Handle process(StartProcess(setup_, "/S"));
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return log().find("setup: scenario=") != Text::npos; }, 120000)) << log();
+    EXPECT_EQ(WaitForSingleObject(process.get(), 3000), static_cast<DWORD>(WAIT_TIMEOUT)) << "the setup waits";
+    EXPECT_FALSE(FolderExists(installDir()));
+    EXPECT_FALSE(FileExists(resultFile()));
+
+    ASSERT_TRUE(WriteFileBytes(go, Bytes{}));
+    ASSERT_EQ(WaitForSingleObject(process.get(), 120000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(PackageInstalled());
+    EXPECT_EQ(Ini("hwids", kNoDevice), "PCI\\VEN_1102&DEV_0008&CC_040100");
+}
+
 TEST_F(DriverSetupStandin, InstalledMixerLogsThatItWasOpened) {
     ASSERT_EQ(RunSetup("").exitCode, 0u);
     const Text mixer = installDir() + "duzavadav.exe";
@@ -199,6 +220,42 @@ TEST_F(DriverSetupStandin, InstalledMixerLogsThatItWasOpened) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_NE(log().find("mixer: opened command-line=\"" + mixer + "\""), Text::npos) << log();
+}
+
+// ----------------------------------------------------------------------------------------------
+// The log
+
+// Lines that several programs add at the same moment are all kept (under Wine two unguarded
+// appends can land at the same end of the file, and one of them is lost).
+TEST_F(StandinFixture, LogKeepsEveryLineOfProgramsWritingAtTheSameMoment) {
+    constexpr int kWriters = 4;
+    constexpr int kLines = 300;
+    const Text tag = std::to_string(GetCurrentProcessId());
+    const Text readyName = "VeroLogWritersReady-" + tag;
+    const Text goName = "VeroLogWritersGo-" + tag;
+    const Handle ready(CreateSemaphoreA(nullptr, 0, kWriters, readyName.c_str()));
+    const Handle go(CreateEventA(nullptr, TRUE, FALSE, goName.c_str()));
+    ASSERT_TRUE(ready && go);
+    std::vector<Handle> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back(StartProcess(TestExeFolder() + "log_writer.exe",
+                                          readyName + " " + goName + " writer" + std::to_string(w) + " " +
+                                              std::to_string(kLines)));
+        ASSERT_TRUE(writers.back());
+    }
+    // They all wait for the word, then write at once.
+    for (int w = 0; w < kWriters; ++w) ASSERT_EQ(WaitForSingleObject(ready.get(), 120000), static_cast<DWORD>(WAIT_OBJECT_0));
+    SetEvent(go.get());
+    for (const Handle& writer : writers) {
+        ASSERT_EQ(WaitForSingleObject(writer.get(), 120000), static_cast<DWORD>(WAIT_OBJECT_0));
+        DWORD exitCode = 1;
+        GetExitCodeProcess(writer.get(), &exitCode);
+        EXPECT_EQ(exitCode, 0u);
+    }
+    const Text text = log();
+    int lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != Text::npos; at = text.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, kWriters * kLines);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -4,8 +4,9 @@ VERO_BUILD="${VERO_BUILD:-$VERO_ROOT/build}"
 export VERO_ROOT VERO_BUILD
 
 # Wine: a private 32-bit prefix under the build folder, Chinese locale (code page 936),
-# no crash dialogs, no debug output, no Mono/Gecko installers.
-export WINEPREFIX="$VERO_BUILD/wineprefix"
+# no crash dialogs, no debug output, no Mono/Gecko installers. VERO_WINEPREFIX names a copy of it
+# to use instead (tools/run's throw-away one), which the scripts it starts keep.
+export WINEPREFIX="${VERO_WINEPREFIX:-$VERO_BUILD/wineprefix}"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d${VERO_EXTRA_DLLOVERRIDES:+;$VERO_EXTRA_DLLOVERRIDES}"

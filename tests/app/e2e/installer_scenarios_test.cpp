@@ -11,12 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
 #include "app/installer_texts.h"
-#include "gdip/gdip_bitmap.h"
 #include "platform/files.h"
 #include "resources/embedded.h"
 #include "tests/app/installer_program.h"
@@ -25,8 +23,7 @@ using namespace installer_program;
 
 namespace {
 
-// Places of the window: the status label (500 x 32 at 120, 310) and the bar's part left of the button.
-constexpr RECT kLabel{120, 310, 120 + 500, 310 + 32};
+// The bar's part left of the button.
 constexpr RECT kBarLeftOfButton{kProgressBar.left, kProgressBar.top, kButton.left, kProgressBar.bottom};
 // Bar columns (window x; the fill ends at 10 + 722 * value / 100): one filled from 41 on, one
 // filled at 98 but not at 80, and one still empty at 98.
@@ -37,14 +34,6 @@ constexpr int kBarMiddleRow = kProgressBar.top + 8;
 
 constexpr DWORD kSettleMs = 400;
 
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 // The bar's fill reaches past 80 (a column left of 80's end has the colour of one past it) but not
 // its right end.
 bool BarFilledPast80(const ScreenPicture& bar) {
@@ -52,23 +41,6 @@ bool BarFilledPast80(const ScreenPicture& bar) {
     const std::uint32_t fill = bar.At(kBarFilledFrom41 - kProgressBar.left, y);
     return Near(bar.At(kBarFilledPast80 - kProgressBar.left, y), fill, 3) &&
            !Near(bar.At(kBarEmptyAt98 - kProgressBar.left, y), fill, 12);
-}
-
-// Share (0..1) of a face image's opaque pixels that the screen picture shows unchanged.
-double FaceShown(const ScreenPicture& screen, ByteView face) {
-    GdipBitmap bitmap;
-    if (!bitmap.CreateFromBytes(face) || bitmap.GetWidth() != screen.width || bitmap.GetHeight() != screen.height)
-        return 0.0;
-    int opaque = 0, shown = 0;
-    for (int y = 0; y < screen.height; ++y) {
-        for (int x = 0; x < screen.width; ++x) {
-            const std::uint32_t pixel = bitmap.GetPixel(x, y);
-            if ((pixel >> 24) != 0xFF) continue;
-            ++opaque;
-            if (Near(screen.At(x, y), pixel & 0xFFFFFF, 3)) ++shown;
-        }
-    }
-    return opaque == 0 ? 0.0 : static_cast<double>(shown) / opaque;
 }
 
 // The line of the log that begins with `prefix` and contains `part`; empty when there is none.
@@ -175,9 +147,10 @@ protected:
         EXPECT_TRUE(creations_.Add(process_.get()));
         HWND window = WaitForWindow();
         if (window == nullptr) return nullptr;
-        // The window is ready once its button's place shows a picture that stays put: before the
-        // first picture reaches the screen that place is the screen's black, and steady too.
-        EXPECT_TRUE(WaitForScreen(kButton, [](const ScreenPicture& button) { return !button.HasBlack(); }, kStartTimeoutMs))
+        // The window is ready once its button's place shows the install button's face, steadily:
+        // before that it shows the screen's black or a frame of the show animation, and on a loaded
+        // machine such a frame can stand still for a while, with the rest of the window unfinished.
+        EXPECT_TRUE(WaitForScreen(kButton, &InstallButtonShown, kStartTimeoutMs))
             << "the window's first picture did not come" << SavedPictures("first-picture", kButton, {});
         readyBar_ = ReadWindowArea(kBarLeftOfButton);
         readyLabel_ = ReadWindowArea(kLabel);
@@ -251,12 +224,7 @@ TEST_P(SuccessfulInstall, ShowsTheFinishButtonWhoseClickOpensMixerPresetAndPageA
 
     // Succeeded: the bar is gone (the strip left of the button shows the background again) and the
     // finish button's face stands where the install button was.
-    EXPECT_TRUE(WaitForScreen(
-        kButton,
-        [&](const ScreenPicture& button) {
-            return std::max(FaceShown(button, embedded::finishFaceA), FaceShown(button, embedded::finishFaceB)) > 0.95;
-        },
-        kEndTimeoutMs))
+    EXPECT_TRUE(WaitForScreen(kButton, &FinishButtonShown, kEndTimeoutMs))
         << "finish face A shown: " << FaceShown(ReadWindowArea(kButton), embedded::finishFaceA);
     // The background's cross-fade may still be running: wait for its end.
     const bool barHidden = PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) == readyBar_; }, kEndTimeoutMs);
@@ -404,10 +372,7 @@ TEST_P(ClosedInstall, RemovesTheInstallFilesAndEnds) {
         break;
     case InstallStage::Succeeded:
         ASSERT_TRUE(LogShows("setup: exit=0", kInstallTimeoutMs)) << world_.Log();
-        ASSERT_TRUE(WaitForScreen(
-            kButton, [](const ScreenPicture& button) { return FaceShown(button, embedded::finishFaceA) > 0.95 ||
-                                                              FaceShown(button, embedded::finishFaceB) > 0.95; },
-            kEndTimeoutMs));
+        ASSERT_TRUE(WaitForScreen(kButton, &FinishButtonShown, kEndTimeoutMs));
         break;
     }
     if (c.way == CloseWay::TitleButton)
