@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/handle.h"
+#include "platform/system_places.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& argu
     FileHandle held = HoldFileWithBytes(program, bytes);
     if (!held) return {};
     // `held` closes only once the process has been created: the file started is the file checked.
-    return StartProgram(program, arguments, show);
+    // It starts in its own folder, not in this program's (often a downloads folder).
+    return StartProgram(program, arguments, show, FolderOf(program));
 }
 
 bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait, ShowMode show) {

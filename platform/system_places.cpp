@@ -34,6 +34,13 @@ Text FolderWithBackslash(std::wstring folder) {
 
 Text WithTrailingBackslash(const Text& folder) { return FolderWithBackslash(ToWide(folder)); }
 
+Text FolderOf(const Text& path) {
+    const std::wstring wide = ToWide(path);
+    const auto split = wide.rfind(L'\\');
+    if (split == std::wstring::npos) return {};
+    return FromWide(wide.data(), split + 1);
+}
+
 Text GetSpecialFolderPath(int folder) {
     wchar_t buffer[MAX_PATH + 1] = {};
     switch (folder) {

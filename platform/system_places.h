@@ -11,6 +11,8 @@ Text GetSpecialFolderPath(int folder);
 // The folder with one trailing backslash (empty stays empty). The last character is read as a
 // character, not a byte: in code page 936 a backslash byte can end a double-byte character.
 Text WithTrailingBackslash(const Text& folder);
+// The folder that holds `path`, with its trailing backslash; empty when the path names no folder.
+Text FolderOf(const Text& path);
 Text EnvironmentVariable(const Text& name);   // empty when not set
 // The system's Program Files folder (for this 32-bit program, the one 32-bit programs go to),
 // without a trailing backslash; empty when the system cannot say.

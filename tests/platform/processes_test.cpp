@@ -179,6 +179,10 @@ TEST(RunWrittenProgram, RunsTheFileWhileItHoldsTheWrittenBytes) {
     ASSERT_TRUE(RunWrittenProgram(child.program, child.bytes, child.Arguments(), Wait::UntilExit, ShowMode::Hidden));
     const Text written = ReadText(child.out);
     EXPECT_EQ(written.rfind(QuotedPath(child.program) + " " + child.Arguments(), 0), 0u) << written;
+    // It starts in its own folder, not in this program's.
+    Text folder = child.scratch.Path();
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    EXPECT_NE(written.find("\n" + folder + "\n"), Text::npos) << written;
     // Let go once the process was made: the file can be removed after it has ended.
     EXPECT_TRUE(RemoveFile(child.program));
 }

@@ -34,6 +34,25 @@ TEST(SpecialFolders, ABackslashIsAddedByCharacterNotByByte) {
     }
 }
 
+TEST(SpecialFolders, AFilesFolderEndsAtItsLastBackslashCharacter) {
+    // "乗" ends in the byte of a backslash (0x81 0x5C): a split by byte would cut the name there.
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\数据\\乗", "C:\\数据\\"},
+        {"C:\\数据 & (x86)\\Setup.7z", "C:\\数据 & (x86)\\"},
+        {"C:\\Setup.7z", "C:\\"},
+        {"Setup.7z", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FolderOf(c.path), c.expected);
+    }
+}
+
 TEST(Environment, SetAndMissingVariables) {
     SetEnvironmentVariableA("VERO_TEST_变量", "值 with spaces");
     EXPECT_EQ(EnvironmentVariable("VERO_TEST_变量"), "值 with spaces");
