@@ -58,6 +58,8 @@ TEST_F(DriverSetup, RunsTheWrittenSetupSilentlyWaitsAndShowsItsSuccess) {
                                                        "status hidden", "finish shown", "status "}));
     const Text setup = state_.paths.DriverSetupProgram();
     EXPECT_NE(world_.Log().find("setup: command-line=\"" + setup + "\" /S\r\n"), Text::npos) << world_.Log();
+    // Started in its own folder, not in the installer's.
+    EXPECT_NE(world_.Log().find("setup: folder=" + state_.paths.appDataDir + "\r\n"), Text::npos) << world_.Log();
     // Waited for: the setup had ended before the result was read.
     EXPECT_NE(world_.Log().find("setup: exit=0"), Text::npos);
     EXPECT_EQ(state_.resultHwids, "PCI\\VEN_1102&DEV_0004&CC_040100");
