@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 
 #include "platform/handle.h"
 
@@ -49,6 +49,9 @@ Bytes ReadFileBytes(const Text& path) {
 
 namespace {
 
+// Files are written and compared a chunk at a time.
+constexpr std::size_t kChunkBytes = 1u << 20;
+
 std::atomic<WriteChunkHook> writeChunkHook{nullptr};
 
 bool MarkForDeletionOnClose(const FileHandle& file, bool marked) {
@@ -64,10 +67,14 @@ bool WriteAllChunks(const FileHandle& file, const Text& path, ByteView bytes, co
         if (total == bytes.size()) return true;
         if (stop != nullptr && stop->Requested()) return false;
         DWORD done = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1u << 20));
+        const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - total, kChunkBytes));
         if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) return false;
         total += done;
     }
+}
+
+FileTime ToFileTime(const FILETIME& time) {
+    return (static_cast<FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 }  // namespace
@@ -92,7 +99,7 @@ FileHandle HoldFileWithBytes(const Text& path, ByteView expected) {
     if (!file) return {};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || static_cast<ULONGLONG>(size.QuadPart) != expected.size()) return {};
-    Bytes chunk(std::min<std::size_t>(expected.size(), 1u << 20));
+    Bytes chunk(std::min(expected.size(), kChunkBytes));
     std::size_t total = 0;
     while (total < expected.size()) {
         DWORD done = 0;
@@ -103,12 +110,6 @@ FileHandle HoldFileWithBytes(const Text& path, ByteView expected) {
     }
     return file;
 }
-
-namespace {
-FileTime ToFileTime(const FILETIME& time) {
-    return (static_cast<FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-}  // namespace
 
 FileTime CurrentFileTime() {
     FILETIME now{};
@@ -121,4 +122,5 @@ std::optional<FileTime> LastWriteTime(const Text& path) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     return ToFileTime(data.ftLastWriteTime);
 }
+
 void SetWriteChunkHook(WriteChunkHook hook) noexcept { writeChunkHook.store(hook); }

@@ -8,11 +8,14 @@
 
 namespace {
 
-void WaitForProcess(const Handle& process, Wait wait) {
+// False when the process was not started; otherwise waits for it as `wait` says.
+bool WaitIfStarted(const Handle& process, Wait wait) {
+    if (!process) return false;
     if (wait == Wait::UntilExit)
         WaitForSingleObject(process.get(), INFINITE);
     else
         WaitForInputIdle(process.get(), 1000);
+    return true;
 }
 
 }  // namespace
@@ -35,10 +38,7 @@ Handle StartProgram(const Text& program, const Text& arguments, ShowMode show, c
 }
 
 bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode show, const Text& folder) {
-    const Handle process = StartProgram(program, arguments, show, folder);
-    if (!process) return false;
-    WaitForProcess(process, wait);
-    return true;
+    return WaitIfStarted(StartProgram(program, arguments, show, folder), wait);
 }
 
 Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, ShowMode show) {
@@ -50,10 +50,7 @@ Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& argu
 }
 
 bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait, ShowMode show) {
-    const Handle process = StartWrittenProgram(program, bytes, arguments, show);
-    if (!process) return false;
-    WaitForProcess(process, wait);
-    return true;
+    return WaitIfStarted(StartWrittenProgram(program, bytes, arguments, show), wait);
 }
 
 bool ShellExecuteVerb(const Text& verb, const Text& file, const Text& parameters, const Text& directory,

@@ -23,8 +23,8 @@ Handle StartProgram(const Text& program, const Text& arguments, ShowMode show = 
 
 // Runs a program this process wrote, as RunProgram does but in the folder that holds it, only
 // when the file still holds exactly `bytes`: the file is held so that nobody can write, rename or
-// delete it from before its bytes are compared until the process has been created. A file that cannot be held so, or holds other
-// bytes, is not started (false).
+// delete it from before its bytes are compared until the process has been created. A file that
+// cannot be held so, or holds other bytes, is not started (false).
 bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait,
                        ShowMode show = ShowMode::Normal);
 // Starts a program this process wrote as RunWrittenProgram does, without waiting; answers the
