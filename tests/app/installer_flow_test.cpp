@@ -15,6 +15,7 @@
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
 #include "tests/app/recording_view.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -69,8 +70,6 @@ void WriteHold::Hook(const Text& path, std::size_t written) {
     SetEvent(writeHold.held_.get());
     WaitForSingleObject(writeHold.release_.get(), INFINITE);
 }
-
-bool SentMessageWaiting() { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }
 
 // The installer's flow in its own world, driven the way the window drives it: the test thread
 // plays the user-interface thread, the view records what the window would show.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +26,7 @@
 #include "skin/render/surface.h"
 #include "skin/render/window_property.h"
 #include "tests/app/install_world.h"
+#include "tests/controls/face_pixels.h"
 #include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
 
@@ -81,15 +81,8 @@ testing::AssertionResult SamePicture(const Pixels& built, const Pixels& wanted, 
 // Premultiplied `top` laid over `under`, pixel by pixel.
 Pixels Over(const Pixels& top, const Pixels& under) {
     Pixels out(top.size());
-    for (std::size_t i = 0; i < top.size() && i < under.size(); ++i) {
-        const std::uint32_t keep = 255 - (top[i] >> 24);
-        std::uint32_t pixel = 0;
-        for (int shift : {0, 8, 16, 24}) {
-            const std::uint32_t t = (top[i] >> shift) & 0xFF, u = (under[i] >> shift) & 0xFF;
-            pixel |= std::min<std::uint32_t>(255, t + (u * keep + 127) / 255) << shift;
-        }
-        out[i] = pixel;
-    }
+    for (std::size_t i = 0; i < top.size() && i < under.size(); ++i)
+        out[i] = face_pixels::OverPremultiplied(under[i], top[i]);
     return out;
 }
 
@@ -97,12 +90,11 @@ Pixels Over(const Pixels& top, const Pixels& under) {
 // colour when `colourOnly` (the screen shows no alpha).
 bool Near(const Pixels& a, const Pixels& b, bool colourOnly = false) {
     if (a.size() != b.size() || a.empty()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (int shift : {0, 8, 16, 24}) {
-            if (colourOnly && shift == 24) continue;
-            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 3)
-                return false;
-        }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool within =
+            colourOnly ? surface_pixels::NearRgb(a[i], b[i], 3) : surface_pixels::Near(a[i], b[i], 3);
+        if (!within) return false;
+    }
     return true;
 }
 

@@ -183,7 +183,6 @@ DWORD WINAPI CallOnceAndWait(void* target) {
     RunOnWindowThreadRaw(static_cast<HWND>(target), &CountLateCall, nullptr);
     return 0;
 }
-bool SentMessageWaiting() { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }
 }  // namespace
 
 TEST(RunOnWindowThread, ACallWhoseCallerWasEndedByForceOnTheWayIsDroppedUnrun) {

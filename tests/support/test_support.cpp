@@ -59,6 +59,8 @@ bool WaitWithoutPumping(const std::function<bool()>& done, DWORD timeoutMs) {
     return true;
 }
 
+bool SentMessageWaiting() { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }
+
 bool RegisterTestWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSEXA cls{};
     cls.cbSize = sizeof cls;

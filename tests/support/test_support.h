@@ -31,6 +31,8 @@ private:
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Waits the same way without pumping: calls sent to this thread's windows stay on their way.
 bool WaitWithoutPumping(const std::function<bool()>& done, DWORD timeoutMs);
+// True while a message another thread sent to this thread waits to be delivered.
+bool SentMessageWaiting();
 
 // Registers a plain window class for test windows (no icon, cursor or brush); answers true when
 // the class is registered, now or by an earlier call.
