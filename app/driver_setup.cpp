@@ -2,6 +2,7 @@
 
 #include "app/installer_texts.h"
 #include "app/setup_result.h"
+#include "platform/files.h"
 #include "platform/processes.h"
 
 using namespace installer_text;
@@ -16,15 +17,23 @@ void RunDriverSetup(InstallerState& state, InstallerView& view, const PayloadWri
     // failed write or a changed file counts as a setup that would not start, and the result
     // check then reports the failure.
     const bool written = writer.WaitUntilWritten();
-    if (stop.Requested()) return;
+    const Text program = state.paths.DriverSetupProgram();
+    // A stop before the setup starts means it never will. The close's removal of the program
+    // fails while the writer or the check holds it, so it goes here, once nothing holds it.
+    if (stop.Requested()) {
+        RemoveFile(program);
+        return;
+    }
     const ResultFileBefore before = NoteResultFileBefore(state.paths.resultIniPath);
     if (written) {
-        const Handle setup = StartWrittenProgram(state.paths.DriverSetupProgram(), setupProgram, kDriverSetupArguments,
-                                                 ShowMode::Normal);
-        if (setup) stop.WaitAtSafePoint(setup.get());
+        const Handle setup = StartWrittenProgram(program, setupProgram, kDriverSetupArguments, ShowMode::Normal, &stop);
+        if (!stop.WaitAtSafePoint(setup.get())) {
+            if (!setup) RemoveFile(program);   // else the setup runs on, from its file
+            return;
+        }
     }
     if (stop.Requested()) return;
-    view.SetProgressValue(98);
+    view.SetProgressValue(kSetupEndedValue);
     view.SetStatusText(kCheckingCaption);
     view.Present();
     if (stop.Requested()) return;

@@ -29,7 +29,6 @@ class InstallerFlow {
 public:
     static constexpr int kCountingPeriodMs = 50;
     static constexpr int kWorkersStartAt = 80;
-    static constexpr int kSetupEndedValue = 98;
 
     InstallerFlow(InstallerView& view, InstallerPayloads payloads);
     InstallerFlow(const InstallerFlow&) = delete;
@@ -45,13 +44,14 @@ public:
     // One step of the bar per tick; the tick that sees 80 stops the timer and starts the workers.
     void OnTimerTick();
     void OnFinishClicked();
-    // The close query: ends the most recently started of the writer and the two workers, removes
-    // the install's files, closes the refresh thread's handle and allows the close. That thread
-    // is ended by force only while it waits for the driver setup, where it holds no lock and has
-    // no call on its way to the window; anywhere else it is told to stop, its view calls from then
-    // on are dropped and it ends itself at its next step (the writer between two chunks, leaving
-    // no file). It is stopped before the removals, so a payload the writer was just finishing is
-    // removed too. Never waits for a worker.
+    // The close query: stops the most recently started of the writer and the two workers, removes
+    // the install's files, closes the refresh thread's handle and allows the close. The stopped
+    // worker is ended by force only while it waits for the driver setup, where it holds no lock
+    // and has no call on its way to the window; anywhere else it is told to stop, its view calls
+    // from then on are dropped and it ends itself at its next step (the writer between two chunks,
+    // leaving no file; the driver worker before the setup starts, removing the setup program). It
+    // is stopped before the removals, so a payload the writer was just finishing is removed too.
+    // Never waits for a worker.
     int OnBeforeClose();
 
     InstallerState& State() noexcept { return state_; }

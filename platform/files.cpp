@@ -52,7 +52,7 @@ namespace {
 // Files are written and compared a chunk at a time.
 constexpr std::size_t kChunkBytes = 1u << 20;
 
-std::atomic<WriteChunkHook> writeChunkHook{nullptr};
+std::atomic<FileChunkHook> fileChunkHook{nullptr};
 
 bool MarkForDeletionOnClose(const FileHandle& file, bool marked) {
     FILE_DISPOSITION_INFO disposition{};
@@ -60,16 +60,18 @@ bool MarkForDeletionOnClose(const FileHandle& file, bool marked) {
     return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-bool WriteAllChunks(const FileHandle& file, const Text& path, ByteView bytes, const StopRequest* stop) {
-    std::size_t total = 0;
+// Walks `size` bytes a chunk at a time: the test hook, then the stop, then `step(offset, length)`,
+// which answers how many bytes it took (0 ends the walk). True when every byte was taken.
+template <class Step>
+bool ForEachChunk(ChunkStep kind, const Text& path, std::size_t size, const StopRequest* stop, Step step) {
+    std::size_t done = 0;
     for (;;) {
-        if (const WriteChunkHook hook = writeChunkHook.load()) hook(path, total);
-        if (total == bytes.size()) return true;
+        if (const FileChunkHook hook = fileChunkHook.load()) hook(kind, path, done);
+        if (done == size) return true;
         if (stop != nullptr && stop->Requested()) return false;
-        DWORD done = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - total, kChunkBytes));
-        if (!WriteFile(file.get(), bytes.data() + total, chunk, &done, nullptr) || done == 0) return false;
-        total += done;
+        const std::size_t taken = step(done, std::min(size - done, kChunkBytes));
+        if (taken == 0) return false;
+        done += taken;
     }
 }
 
@@ -86,28 +88,32 @@ bool WriteFileBytes(const Text& path, ByteView bytes, const StopRequest* stop) {
     // Marked through the handle, so no other file put at the path meanwhile is taken. Where the
     // mark cannot be set, a failed write still deletes the file by its path once closed.
     const bool marked = MarkForDeletionOnClose(file, true);
-    const bool whole = WriteAllChunks(file, path, bytes, stop) && FlushFileBuffers(file.get()) &&
-                       (!marked || MarkForDeletionOnClose(file, false));
+    const auto writeChunk = [&](std::size_t offset, std::size_t length) -> std::size_t {
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data() + offset, static_cast<DWORD>(length), &written, nullptr)) return 0;
+        return written;
+    };
+    const bool whole = ForEachChunk(ChunkStep::Write, path, bytes.size(), stop, writeChunk) &&
+                       FlushFileBuffers(file.get()) && (!marked || MarkForDeletionOnClose(file, false));
     file.reset();
     if (!whole && !marked) DeleteFileA(path.c_str());
     return whole;
 }
 
-FileHandle HoldFileWithBytes(const Text& path, ByteView expected) {
+FileHandle HoldFileWithBytes(const Text& path, ByteView expected, const StopRequest* stop) {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || static_cast<ULONGLONG>(size.QuadPart) != expected.size()) return {};
     Bytes chunk(std::min(expected.size(), kChunkBytes));
-    std::size_t total = 0;
-    while (total < expected.size()) {
-        DWORD done = 0;
-        const DWORD want = static_cast<DWORD>(std::min(chunk.size(), expected.size() - total));
-        if (!ReadFile(file.get(), chunk.data(), want, &done, nullptr) || done == 0) return {};
-        if (std::memcmp(chunk.data(), expected.data() + total, done) != 0) return {};
-        total += done;
-    }
+    const auto compareChunk = [&](std::size_t offset, std::size_t length) -> std::size_t {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(length), &read, nullptr)) return 0;
+        return std::memcmp(chunk.data(), expected.data() + offset, read) == 0 ? read : 0;
+    };
+    const bool same = ForEachChunk(ChunkStep::Compare, path, expected.size(), stop, compareChunk);
+    if (!same) return {};
     return file;
 }
 
@@ -123,4 +129,4 @@ std::optional<FileTime> LastWriteTime(const Text& path) {
     return ToFileTime(data.ftLastWriteTime);
 }
 
-void SetWriteChunkHook(WriteChunkHook hook) noexcept { writeChunkHook.store(hook); }
+void SetFileChunkHook(FileChunkHook hook) noexcept { fileChunkHook.store(hook); }

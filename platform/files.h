@@ -20,15 +20,18 @@ Bytes ReadFileBytes(const Text& path);    // empty when it cannot be read
 // between chunks; a stop asked for ends the write there. True when the whole file was written.
 bool WriteFileBytes(const Text& path, ByteView bytes, const StopRequest* stop = nullptr);
 
-// Tests may hold a write before each chunk (and once the last byte is written, before the flush);
-// `written` counts the bytes written so far. Null removes it.
-using WriteChunkHook = void (*)(const Text& path, std::size_t written);
-void SetWriteChunkHook(WriteChunkHook hook) noexcept;
-
 // Opens the file for reading with read sharing only, so that while the handle is held nobody can
 // write, rename or delete it, and answers the handle when the file holds exactly `expected` (its
-// size first, then every byte). Empty when it cannot be opened so or holds anything else.
-FileHandle HoldFileWithBytes(const Text& path, ByteView expected);
+// size first, then every byte). Empty when it cannot be opened so or holds anything else, or when
+// `stop` (may be null), looked at between chunks, was asked for.
+FileHandle HoldFileWithBytes(const Text& path, ByteView expected, const StopRequest* stop = nullptr);
+
+// Tests may hold a write or a comparison before each chunk (and once the last byte is written or
+// compared: before the flush, or before the held file is handed back); `done` counts the bytes
+// written or compared so far. Null removes it.
+enum class ChunkStep { Write, Compare };
+using FileChunkHook = void (*)(ChunkStep step, const Text& path, std::size_t done);
+void SetFileChunkHook(FileChunkHook hook) noexcept;
 
 // File times: 100-nanosecond intervals since 1601-01-01 UTC.
 using FileTime = std::uint64_t;

@@ -41,9 +41,11 @@ bool RunProgram(const Text& program, const Text& arguments, Wait wait, ShowMode 
     return WaitIfStarted(StartProgram(program, arguments, show, folder), wait);
 }
 
-Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, ShowMode show) {
-    FileHandle held = HoldFileWithBytes(program, bytes);
+Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, ShowMode show,
+                           StopRequest* stop) {
+    FileHandle held = HoldFileWithBytes(program, bytes, stop);
     if (!held) return {};
+    if (stop != nullptr && !stop->BeginStart()) return {};
     // `held` closes only once the process has been created: the file started is the file checked.
     // It starts in its own folder, not in this program's (often a downloads folder).
     return StartProgram(program, arguments, show, FolderOf(program));

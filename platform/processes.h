@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/handle.h"
+#include "platform/threads.h"
 #include "platform/values.h"
 
 enum class ShowMode { Hidden = SW_HIDE, Normal = SW_SHOWNORMAL, Minimized = SW_SHOWMINIMIZED, Maximized = SW_SHOWMAXIMIZED };
@@ -28,9 +29,12 @@ Handle StartProgram(const Text& program, const Text& arguments, ShowMode show = 
 bool RunWrittenProgram(const Text& program, ByteView bytes, const Text& arguments, Wait wait,
                        ShowMode show = ShowMode::Normal);
 // Starts a program this process wrote as RunWrittenProgram does, without waiting; answers the
-// process, empty when the file was refused or the process could not be started.
+// process, empty when the file was refused or the process could not be started. With `stop` (the
+// calling worker's), a stop asked for during the comparison or before the decision to start
+// (stop->BeginStart) starts nothing; the caller then ends the start with
+// stop->WaitAtSafePoint(process), also when the process is empty.
 Handle StartWrittenProgram(const Text& program, ByteView bytes, const Text& arguments,
-                           ShowMode show = ShowMode::Normal);
+                           ShowMode show = ShowMode::Normal, StopRequest* stop = nullptr);
 
 // The shell's `verb` ("open") on a file, the program started in `directory` (this process's
 // current folder when empty); false when the shell refused.

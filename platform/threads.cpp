@@ -17,9 +17,17 @@ bool StopRequest::Requested() const noexcept { return state_.load() == kStopRequ
 
 bool StopRequest::WaitsAtSafePoint() const noexcept { return state_.load() == kWaiting; }
 
-bool StopRequest::WaitAtSafePoint(HANDLE object) noexcept {
+bool StopRequest::BeginStart() noexcept {
     int expected = kRunning;
-    if (!state_.compare_exchange_strong(expected, kWaiting)) return false;
+    return state_.compare_exchange_strong(expected, kStarting);
+}
+
+bool StopRequest::WaitAtSafePoint(HANDLE object) noexcept {
+    int expected = state_.load();
+    do {
+        if (expected != kRunning && expected != kStarting) return false;   // a stop was asked for
+    } while (!state_.compare_exchange_weak(expected, object != nullptr ? kWaiting : kRunning));
+    if (object == nullptr) return true;
     WaitForSingleObject(object, INFINITE);
     expected = kWaiting;
     if (state_.compare_exchange_strong(expected, kRunning) || expected != kEnding) return true;
@@ -32,7 +40,7 @@ bool StopRequest::Stop(HANDLE thread) noexcept {
         int seen = state_.load();
         if (seen == kWaiting && thread != nullptr) {
             if (state_.compare_exchange_strong(seen, kEnding)) return ForceEndThread(thread);
-        } else if (seen == kRunning || seen == kWaiting) {
+        } else if (seen == kRunning || seen == kStarting || seen == kWaiting) {
             if (state_.compare_exchange_strong(seen, kStopRequested)) return false;
         } else {
             return false;   // already asked or ended

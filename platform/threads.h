@@ -20,6 +20,10 @@ bool ForceEndThread(HANDLE thread);
 // its long waits through WaitAtSafePoint; one other thread calls Stop. The worker's state moves
 // by compare-exchange only, so Stop and the worker agree on whether the worker was still waiting
 // (ended by force there) or not (asked to stop, and it ends itself at its next step).
+//
+// Starting what the worker then waits for (a program) is one decision, taken in BeginStart: a
+// stop that comes before it means the thing never starts; one that comes after finds it started,
+// and the worker ends itself on reaching its safe point instead of waiting there.
 class StopRequest {
 public:
     StopRequest() = default;
@@ -28,9 +32,15 @@ public:
 
     // True once a stop was asked for and the worker still runs: it should end at its next step.
     bool Requested() const noexcept;
+    // The decision to start what the worker will wait for at its safe point: false when a stop
+    // was asked for (start nothing); true otherwise, and from then on a stop no longer keeps it
+    // from starting. The next WaitAtSafePoint ends the start.
+    bool BeginStart() noexcept;
     // Waits until `object` is signalled, open to a force-end meanwhile (a plain wait holds no
-    // lock). Answers false at once when a stop was asked for before, true once the wait is over.
-    // When Stop has begun to end the thread by force, it never returns.
+    // lock). Answers false at once when a stop was asked for before (also one that came while a
+    // start was on its way), true once the wait is over. A null object (a start that failed)
+    // waits for nothing: true unless a stop was asked for. When Stop has begun to end the thread
+    // by force, it never returns.
     bool WaitAtSafePoint(HANDLE object) noexcept;
     // True while the worker waits at its safe point.
     bool WaitsAtSafePoint() const noexcept;
@@ -40,7 +50,7 @@ public:
     bool Stop(HANDLE thread) noexcept;
 
 private:
-    enum State : int { kRunning, kWaiting, kStopRequested, kEnding };
+    enum State : int { kRunning, kStarting, kWaiting, kStopRequested, kEnding };
     std::atomic<int> state_{kRunning};
 };
 

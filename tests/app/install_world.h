@@ -1,8 +1,8 @@
 #pragma once
 // A private world for the installer's tests: application-data, temporary and program-files
 // folders inside a scratch folder, named with spaces, parentheses, "&" and Chinese characters;
-// the environment set so that the stand-ins the flow starts use them; the stand-ins' log; the
-// runtime's product registrations removed again at the end; and SleepMs routed through a gate.
+// the environment set so that the stand-ins the flow starts use them; the stand-ins' log; and
+// SleepMs routed through a gate.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/installer_paths.h"
+#include "app/installer_texts.h"
 #include "platform/files.h"
 #include "platform/threads.h"
+#include "tests/support/runtime_product_keys.h"
 #include "tests/support/test_support.h"
 
 inline Text ReadTextFile(const Text& path) {
@@ -34,6 +36,8 @@ public:
 
     InstallerPaths Paths() const { return MakeInstallerPaths(appData, temp, programFiles); }
     Text Log() const { return ReadTextFile(logPath); }
+    // The setup's helper in this world's temporary folder.
+    Text SetupHelperFile() const { return temp + installer_text::kSetupHelperFile; }
     // Waits (pumping messages) until the log holds `text` `count` times.
     bool WaitForLog(const Text& text, DWORD timeoutMs, int count = 1) const {
         return PumpMessagesUntil([&] { return Occurrences(Log(), text) >= count; }, timeoutMs);
@@ -56,54 +60,6 @@ private:
     EnvironmentOverride tempVar_{"TEMP", temp};
     EnvironmentOverride tmpVar_{"TMP", temp};
     EnvironmentOverride logVar_{"VERO_STANDIN_LOG", logPath};
-};
-
-// The runtime's two product registrations under HKEY_CLASSES_ROOT, removed again at the end
-// together with the parent keys this object saw missing.
-class RuntimeProductKeys {
-public:
-    static constexpr char kInstaller[] = "Installer";
-    static constexpr char kProducts[] = "Installer\\Products";
-    static constexpr char kFirst[] = "Installer\\Products\\6471EC68FFE9C9C3785518AE9830CA43";
-    static constexpr char kSecond[] = "Installer\\Products\\6E815EB96CCE9A53884E7857C57002F0";
-
-    RuntimeProductKeys() : hadInstaller_(KeyExists(kInstaller)), hadProducts_(KeyExists(kProducts)) {}
-    ~RuntimeProductKeys() {
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kFirst);
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kSecond);
-        if (!hadProducts_) RegDeleteKeyA(HKEY_CLASSES_ROOT, kProducts);
-        if (!hadInstaller_) RegDeleteKeyA(HKEY_CLASSES_ROOT, kInstaller);
-    }
-    RuntimeProductKeys(const RuntimeProductKeys&) = delete;
-    RuntimeProductKeys& operator=(const RuntimeProductKeys&) = delete;
-
-    // Someone else's registration is there: a test must not remove it.
-    static bool AnyThere() { return KeyExists(kFirst) || KeyExists(kSecond); }
-
-    // Registers one product key, with or without its "ProductName" value.
-    static bool Register(const char* key, bool withName = true) {
-        HKEY product = nullptr;
-        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &product, nullptr) !=
-            ERROR_SUCCESS)
-            return false;
-        static constexpr char kName[] = "Microsoft Visual C++ 2005 Redistributable";
-        const LSTATUS status = withName ? RegSetValueExA(product, "ProductName", 0, REG_SZ,
-                                                         reinterpret_cast<const BYTE*>(kName), sizeof kName)
-                                        : ERROR_SUCCESS;
-        RegCloseKey(product);
-        return status == ERROR_SUCCESS;
-    }
-
-    static bool KeyExists(const char* path) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-        RegCloseKey(key);
-        return true;
-    }
-
-private:
-    bool hadInstaller_;
-    bool hadProducts_;
 };
 
 // A file association for ".vero" that opens presets with the stand-in mixer, which logs how it

@@ -1,6 +1,7 @@
 #include "app/installer_flow.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
 #include "tests/app/recording_view.h"
+#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -30,6 +32,18 @@ constexpr char kDev0004[] = "PCI\\VEN_1102&DEV_0004&CC_040100";
 constexpr char kInstalling[] = "status  安装进行中 - 请耐心等待提示安装完成 ";
 constexpr char kRuntimeCaption[] = "status 正在安装VC支持库......";
 
+// A stand-in setup was started: it logs first thing, and until it has it runs.
+bool SetupStarted(const Text& log) {
+    if (log.find("setup: ") != Text::npos) return true;
+    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
+        if (lstrcmpiA(entry.szExeFile, "Rudo3552_Setup.7z") == 0) return true;
+    return false;
+}
+
 Handle Duplicate(HANDLE handle) {
     HANDLE copy = nullptr;
     if (handle)
@@ -37,38 +51,40 @@ Handle Duplicate(HANDLE handle) {
     return Handle(copy);
 }
 
-// Holds one file write of the flow before a chunk, until released: the write of one path, at a
-// count of bytes written (0: the file is made and nothing written yet; its size: every byte
-// written, not yet flushed).
-class WriteHold {
+// Holds one file write or comparison of the flow before a chunk, until released: the write or
+// comparison of one path, at a count of bytes done (0: nothing written or compared yet; its size:
+// every byte written and not yet flushed, or compared and the start not yet decided).
+class ChunkHold {
 public:
-    void Arm(const Text& path, std::size_t at) {
+    void Arm(ChunkStep step, const Text& path, std::size_t at) {
+        step_ = step;
         path_ = path;
         at_ = at;
         ResetEvent(held_.get());
         ResetEvent(release_.get());
-        SetWriteChunkHook(&Hook);
+        SetFileChunkHook(&Hook);
     }
     bool WaitUntilHeld(DWORD timeoutMs) const { return WaitForSingleObject(held_.get(), timeoutMs) == WAIT_OBJECT_0; }
     void Release() {
-        SetWriteChunkHook(nullptr);
+        SetFileChunkHook(nullptr);
         SetEvent(release_.get());
     }
 
 private:
-    static void Hook(const Text& path, std::size_t written);
+    static void Hook(ChunkStep step, const Text& path, std::size_t done);
 
+    ChunkStep step_ = ChunkStep::Write;
     Text path_;
     std::size_t at_ = 0;
     Handle held_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     Handle release_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 };
-WriteHold writeHold;   // lives as long as the program: a held writer may still read it
+ChunkHold chunkHold;   // lives as long as the program: a held writer may still read it
 
-void WriteHold::Hook(const Text& path, std::size_t written) {
-    if (path != writeHold.path_ || written != writeHold.at_) return;
-    SetEvent(writeHold.held_.get());
-    WaitForSingleObject(writeHold.release_.get(), INFINITE);
+void ChunkHold::Hook(ChunkStep step, const Text& path, std::size_t done) {
+    if (step != chunkHold.step_ || path != chunkHold.path_ || done != chunkHold.at_) return;
+    SetEvent(chunkHold.held_.get());
+    WaitForSingleObject(chunkHold.release_.get(), INFINITE);
 }
 
 // The installer's flow in its own world, driven the way the window drives it: the test thread
@@ -78,13 +94,14 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        if (RuntimeProductKeys::AnyThere()) GTEST_SKIP() << "a redistributable is registered already";
+        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
         flow_ = std::make_unique<InstallerFlow>(
             view_, InstallerPayloads{embedded::driverSetupProgram, embedded::runtimeRedistributable});
     }
 
     void TearDown() override {
-        writeHold.Release();
+        StallGuard guard("the flow's threads and programs were waited for");
+        chunkHold.Release();
         view_.ReleaseHeldCall();
         if (!flow_) return;
         // Let the refresh loop end, then wait for every thread and every program the flow started
@@ -92,9 +109,11 @@ protected:
         flow_->State().installSucceeded.store(1);
         sleeps_.Open();
         if (refresh_) {
-            EXPECT_EQ(WaitForSingleObject(refresh_.get(), 60000), WAIT_OBJECT_0);
+            EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(refresh_.get(), 0) == WAIT_OBJECT_0; },
+                                          10000))
+                << "the refresh thread did not end";
         }
-        EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, 120000));
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, 60000)) << "the workers did not end";
         EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
         flow_.reset();
         if (window_) DestroyWindow(window_);
@@ -103,9 +122,13 @@ protected:
     // Every stand-in program started so far has ended (each logs its end).
     bool WaitForStartedPrograms() const {
         const Text log = world_.Log();
-        return world_.WaitForLog("redist: registered=", 60000,
-                                 InstallWorld::Occurrences(log, "redist: command-line")) &&
-               world_.WaitForLog("setup: exit=", 120000, InstallWorld::Occurrences(log, "setup: command-line"));
+        const bool redist = world_.WaitForLog("redist: registered=", 60000,
+                                              InstallWorld::Occurrences(log, "redist: command-line"));
+        EXPECT_TRUE(redist) << "a started runtime stand-in did not log its end";
+        const bool setup =
+            world_.WaitForLog("setup: exit=", 60000, InstallWorld::Occurrences(log, "setup: command-line"));
+        EXPECT_TRUE(setup) << "a started setup stand-in did not log its end";
+        return redist && setup;
     }
 
     // The workers' view calls are carried to a window of this thread, as to the installer's
@@ -126,13 +149,16 @@ protected:
         const Lines callsBefore = view.LinesOf(stoppedId);
         const long droppedBefore = DroppedWindowThreadCalls();
 
+        // A thread ended by force where it holds a lock would stop this one for good.
+        StallGuard guard("the window was closed and its last started thread waited for");
         EXPECT_EQ(flow.OnBeforeClose(), 1);
-        writeHold.Release();
-        EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(stopped.get(), 0) == WAIT_OBJECT_0; }, 60000))
-            << "the last started thread did not end";
+        chunkHold.Release();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(stopped.get(), 0) == WAIT_OBJECT_0; }, 10000))
+            << "the last started thread did not end within 10 s of the close";
         DWORD exitCode = 0;
         GetExitCodeThread(stopped.get(), &exitCode);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, 120000));
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, 60000))
+            << "the other threads the flow started did not end";
 
         EXPECT_EQ(view.LinesOf(stoppedId), callsBefore) << "a view call of the stopped thread ran after the close";
         EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore) << "a thread was ended with a call on its way";
@@ -341,12 +367,12 @@ TEST_F(InstallerFlowTest, TheFinishClickAfterSuccessOpensMixerPageAndPresetAndHa
 TEST_F(InstallerFlowTest, ClosingBeforeTheInstallRemovesTheFilesAndAllowsTheClose) {
     CreateWindowWork();
     ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
-    for (const Text& file : {Paths().resultIniPath, Paths().RuntimeProgram(), Paths().SetupHelperFile()}) Touch(file);
+    for (const Text& file : {Paths().resultIniPath, Paths().RuntimeProgram(), world_.SetupHelperFile()}) Touch(file);
     ASSERT_NE(flow_->LastStartedWorker(), nullptr);   // the payload writer's handle
 
     EXPECT_EQ(flow_->OnBeforeClose(), 1);
     for (const Text& file : {Paths().DriverSetupProgram(), Paths().RuntimeProgram(), Paths().resultIniPath,
-                             Paths().SetupHelperFile()})
+                             world_.SetupHelperFile()})
         EXPECT_FALSE(FileExists(file)) << file;
     EXPECT_EQ(flow_->LastStartedWorker(), nullptr);
     EXPECT_TRUE(view_.Lines().empty());
@@ -358,12 +384,12 @@ TEST_F(InstallerFlowTest, ClosingAfterSuccessRemovesTheSameFourFilesAndLeavesThe
     RunWholeInstall();
     ASSERT_TRUE(world_.WaitForLog("redist: registered=", 60000));
     for (const Text& file : {Paths().DriverSetupProgram(), Paths().RuntimeProgram(), Paths().resultIniPath,
-                             Paths().SetupHelperFile()})
+                             world_.SetupHelperFile()})
         ASSERT_TRUE(FileExists(file)) << file;
 
     EXPECT_EQ(flow_->OnBeforeClose(), 1);
     for (const Text& file : {Paths().DriverSetupProgram(), Paths().RuntimeProgram(), Paths().resultIniPath,
-                             Paths().SetupHelperFile()})
+                             world_.SetupHelperFile()})
         EXPECT_FALSE(FileExists(file)) << file;
     EXPECT_TRUE(FileExists(Paths().MixerProgram()));
 }
@@ -374,14 +400,14 @@ TEST_F(InstallerFlowTest, TheCloseLooksForTheSetupsHelperInTheTemporaryFolderAsI
     const Text laterTemp = world_.scratch.File("Temp later (2)\\");
     CreateDirectoryA(laterTemp.c_str(), nullptr);
     Touch(laterTemp + "jjdd.dll");
-    Touch(Paths().SetupHelperFile());
+    Touch(world_.SetupHelperFile());
     {
         EnvironmentOverride temp("TEMP", laterTemp);
         EnvironmentOverride tmp("TMP", laterTemp);
         EXPECT_EQ(flow_->OnBeforeClose(), 1);
     }
     EXPECT_FALSE(FileExists(laterTemp + "jjdd.dll"));
-    EXPECT_TRUE(FileExists(Paths().SetupHelperFile())) << "the folder the start saw is not looked at";
+    EXPECT_TRUE(FileExists(world_.SetupHelperFile())) << "the folder the start saw is not looked at";
 }
 
 namespace {
@@ -394,6 +420,9 @@ enum class Moment {
     WriterFinishing,     // the writer has written every byte, not yet flushed and closed
     RuntimeWrites,       // worker A writes the runtime; worker B's first view call is on its way
     DriverBeforeSetup,   // worker B's first view call is on its way; the setup has not started
+    DriverAwaitsWriter,  // worker B waits for the writer, which holds a part-written payload
+    SetupChecked,        // worker B compares the written setup program, part of it done
+    SetupCheckDone,      // worker B has compared every byte; the start is not yet decided
     SetupRuns,           // worker B waits for the running setup
     ResultCheck,         // worker B has read the result file; its first call to show it is on its way
 };
@@ -414,6 +443,9 @@ const CloseCase kCloseCases[] = {
     {"writer_finishing", Moment::WriterFinishing, 0},
     {"runtime_writes", Moment::RuntimeWrites, 0},
     {"driver_before_setup", Moment::DriverBeforeSetup, 0},
+    {"driver_awaits_writer", Moment::DriverAwaitsWriter, 0},
+    {"setup_checked", Moment::SetupChecked, 0},
+    {"setup_check_done", Moment::SetupCheckDone, 0},
     {"setup_runs", Moment::SetupRuns, kEndedByForce},
     {"result_check", Moment::ResultCheck, 0},
 };
@@ -442,6 +474,9 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
     // A payload of three chunks, so that a write can be held part-way.
     const Bytes bigPayload(3u << 20, 0x5A);
+    // The stand-in setup padded to three chunks: it still runs, and its log shows when it did.
+    Bytes bigSetup(embedded::driverSetupProgram.begin(), embedded::driverSetupProgram.end());
+    bigSetup.resize(bigSetup.size() + (2u << 20) + 7, 0);
     ByteView driverSetup = embedded::driverSetupProgram;
 
     switch (c.moment) {
@@ -458,17 +493,18 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     case Moment::WriterFinishing:
         driverSetup = ByteView(bigPayload.data(), bigPayload.size());
         UseDriverSetupPayload(driverSetup);
-        writeHold.Arm(Paths().DriverSetupProgram(), c.moment == Moment::WriterWrites ? 1u << 20 : bigPayload.size());
+        chunkHold.Arm(ChunkStep::Write, Paths().DriverSetupProgram(),
+                      c.moment == Moment::WriterWrites ? 1u << 20 : bigPayload.size());
         CreateWindowWork();
-        ASSERT_TRUE(writeHold.WaitUntilHeld(30000));
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(30000));
         break;
     case Moment::RuntimeWrites:
-        writeHold.Arm(Paths().RuntimeProgram(), 0);
+        chunkHold.Arm(ChunkStep::Write, Paths().RuntimeProgram(), 0);
         CreateWindowWork();
         ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
         ClickInstall();
         TickUntilWorkersStart();
-        ASSERT_TRUE(writeHold.WaitUntilHeld(30000));
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(30000));
         // Worker A waits in its write, so this can only be worker B's first call.
         ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
         break;
@@ -481,6 +517,31 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         ClickInstall();
         TickUntilWorkersStart();
         StopBeforeCarriedCall(c.moment == Moment::DriverBeforeSetup ? 1 : 6);
+        break;
+    case Moment::DriverAwaitsWriter:
+        driverSetup = ByteView(bigSetup.data(), bigSetup.size());
+        UseDriverSetupPayload(driverSetup);
+        chunkHold.Arm(ChunkStep::Write, Paths().DriverSetupProgram(), 1u << 20);
+        CreateWindowWork();
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(30000)) << "the writer never reached its second chunk";
+        ClickInstall();
+        TickUntilWorkersStart();
+        driverWorker_ = GetThreadId(flow_->LastStartedWorker());
+        // Its status and present calls have run: it waits for the writer now.
+        ASSERT_TRUE(PumpMessagesUntil([&] { return DriverWorkerLines().size() == 2; }, 60000))
+            << "the driver worker's first two view calls never ran";
+        break;
+    case Moment::SetupChecked:
+    case Moment::SetupCheckDone:
+        driverSetup = ByteView(bigSetup.data(), bigSetup.size());
+        UseDriverSetupPayload(driverSetup);
+        chunkHold.Arm(ChunkStep::Compare, Paths().DriverSetupProgram(),
+                      c.moment == Moment::SetupChecked ? 1u << 20 : bigSetup.size());
+        CreateWindowWork();
+        ClickInstall();
+        TickUntilWorkersStart();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return chunkHold.WaitUntilHeld(0); }, 60000))
+            << "the driver worker never compared the setup program";
         break;
     case Moment::SetupRuns:
         CreateWindowWork();
@@ -501,7 +562,10 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     const Text log = world_.Log();
     switch (c.moment) {
     case Moment::DriverBeforeSetup:
-        EXPECT_EQ(log.find("setup: "), Text::npos) << "the setup was started after the close\n" << log;
+    case Moment::DriverAwaitsWriter:
+    case Moment::SetupChecked:
+    case Moment::SetupCheckDone:
+        EXPECT_FALSE(SetupStarted(log)) << "the setup was started after the close\n" << log;
         [[fallthrough]];
     case Moment::Ready:
     case Moment::Counting:
@@ -509,7 +573,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     case Moment::WriterFinishing:
     case Moment::RuntimeWrites:
     case Moment::ResultCheck:
-        EXPECT_FALSE(FileExists(Paths().DriverSetupProgram()));
+        EXPECT_FALSE(FileExists(Paths().DriverSetupProgram())) << "the setup program was left behind";
         break;
     case Moment::SetupRuns:
         // The setup runs on and writes its result, which nobody reads any more; the refresh

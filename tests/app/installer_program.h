@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        if (RuntimeProductKeys::AnyThere()) GTEST_SKIP() << "the runtime is registered on this machine";
+        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
     }
     void TearDown() override {
         if (process_.get() != nullptr && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {

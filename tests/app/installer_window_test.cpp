@@ -225,7 +225,7 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        if (RuntimeProductKeys::AnyThere()) GTEST_SKIP() << "a redistributable is registered already";
+        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
         ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst));
         // The pointer off the window, so the buttons show their resting faces.
         SetCursorPos(5, 5);

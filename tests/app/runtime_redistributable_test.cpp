@@ -17,7 +17,7 @@ class RuntimeRedistributable : public testing::Test {
 protected:
     void SetUp() override {
         if (!VERO_RUNTIME_REDIST_IS_STANDIN) GTEST_SKIP() << "a real redistributable is embedded";
-        if (RuntimeProductKeys::AnyThere()) GTEST_SKIP() << "a redistributable is registered already";
+        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
     }
 
     InstallWorld world_;

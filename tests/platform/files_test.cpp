@@ -159,7 +159,7 @@ TEST(HoldFileWithBytes, AFileThatIsNotExactlyTheBytesOrIsHeldForWritingIsNotHeld
 
 namespace {
 StopRequest* stopAfterFirstChunk = nullptr;
-void StopAfterTheFirstChunk(const Text&, std::size_t written) {
+void StopAfterTheFirstChunk(ChunkStep, const Text&, std::size_t written) {
     if (written > 0 && stopAfterFirstChunk != nullptr) stopAfterFirstChunk->Stop(nullptr);
 }
 }  // namespace
@@ -170,10 +170,10 @@ TEST(Files, AWriteStoppedBetweenChunksLeavesNoFile) {
     ASSERT_TRUE(WriteFileBytes(path, B({1, 2, 3})));   // an earlier complete copy
     StopRequest stop;
     stopAfterFirstChunk = &stop;
-    SetWriteChunkHook(&StopAfterTheFirstChunk);
+    SetFileChunkHook(&StopAfterTheFirstChunk);
     const Bytes payload(3u << 20, 0x5A);
     const bool whole = WriteFileBytes(path, payload, &stop);
-    SetWriteChunkHook(nullptr);
+    SetFileChunkHook(nullptr);
     stopAfterFirstChunk = nullptr;
     EXPECT_FALSE(whole);
     EXPECT_FALSE(FileExists(path));
@@ -182,6 +182,21 @@ TEST(Files, AWriteStoppedBetweenChunksLeavesNoFile) {
     StopRequest unused;
     ASSERT_TRUE(WriteFileBytes(path, payload, &unused));
     EXPECT_EQ(ReadFileBytes(path), payload);
+}
+
+TEST(HoldFileWithBytes, AComparisonStoppedBetweenChunksHoldsNothing) {
+    ScratchFolder folder;
+    const Text path = folder.File("Rudo3552_Setup.7z");
+    const Bytes payload(3u << 20, 0x5A);
+    ASSERT_TRUE(WriteFileBytes(path, payload));
+    StopRequest stop;
+    stopAfterFirstChunk = &stop;
+    SetFileChunkHook(&StopAfterTheFirstChunk);
+    FileHandle held = HoldFileWithBytes(path, payload, &stop);
+    SetFileChunkHook(nullptr);
+    stopAfterFirstChunk = nullptr;
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(RemoveFile(path)) << "the file is still held";
 }
 
 TEST(Files, AProcessEndedInTheMiddleOfAWriteLeavesNoFile) {

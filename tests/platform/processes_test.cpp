@@ -208,3 +208,49 @@ TEST(RunWrittenProgram, DoesNotRunAFileThatChangedOrThatSomeoneHoldsForWriting) 
     }
     EXPECT_FALSE(RunWrittenProgram(child.scratch.File("missing.exe"), child.bytes, "", Wait::UntilExit));
 }
+
+namespace {
+
+// Where a stop lands in the start of a written program: between two compared chunks, or once
+// every byte is compared and the start not yet decided.
+struct StopPoint {
+    const char* name;
+    bool atTheEnd;
+};
+StopRequest* stopDuringCheck = nullptr;
+std::size_t stopAt = 0;
+void StopDuringTheCheck(ChunkStep step, const Text&, std::size_t compared) {
+    if (step == ChunkStep::Compare && compared == stopAt && stopDuringCheck != nullptr) stopDuringCheck->Stop(nullptr);
+}
+
+}  // namespace
+
+TEST(StartWrittenProgram, AStopDuringTheCheckStartsNothingAndLetsGoOfTheFile) {
+    for (const StopPoint& point : {StopPoint{"between chunks", false}, StopPoint{"after the last chunk", true}}) {
+        SCOPED_TRACE(point.name);
+        WrittenChild child;
+        // Padded past one chunk: the system still runs the program with bytes after its image.
+        Bytes padded = child.bytes;
+        padded.resize(padded.size() + (1u << 20) + 7, 0);
+        ASSERT_TRUE(WriteFileBytes(child.program, padded));
+        StopRequest stop;
+        stopDuringCheck = &stop;
+        stopAt = point.atTheEnd ? padded.size() : 1u << 20;
+        SetFileChunkHook(&StopDuringTheCheck);
+        const Handle process = StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &stop);
+        SetFileChunkHook(nullptr);
+        stopDuringCheck = nullptr;
+        EXPECT_FALSE(process);
+        EXPECT_FALSE(stop.WaitAtSafePoint(process.get()));
+        EXPECT_TRUE(RemoveFile(child.program)) << "the file is still held";
+        EXPECT_FALSE(FileExists(child.out));
+
+        // The same start without a stop runs it: only the stop held it back.
+        ASSERT_TRUE(WriteFileBytes(child.program, padded));
+        StopRequest noStop;
+        const Handle started = StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &noStop);
+        ASSERT_TRUE(started);
+        EXPECT_TRUE(noStop.WaitAtSafePoint(started.get()));
+        EXPECT_TRUE(FileExists(child.out));
+    }
+}

@@ -9,17 +9,28 @@
 
 namespace {
 
-// A worker that waits at its safe point for an event, then tells how the wait ended.
+// A worker that waits at its safe point for an event, then tells how the wait ended. One that
+// starts first takes the decision to start before it, and holds there until told to go on.
 struct Waiter {
     StopRequest stop;
+    bool startsFirst = false;
     Handle event{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    Handle go{CreateEventA(nullptr, TRUE, FALSE, nullptr)};   // set: enter the wait
-    std::atomic<int> answer{-1};                               // -1 while not yet answered
+    Handle go{CreateEventA(nullptr, TRUE, FALSE, nullptr)};        // set: enter the wait (or the start)
+    Handle decided{CreateEventA(nullptr, TRUE, FALSE, nullptr)};   // set by the worker once it decided
+    Handle goOn{CreateEventA(nullptr, TRUE, FALSE, nullptr)};      // set: go on from the decision
+    std::atomic<int> startAnswer{-1};                              // of BeginStart; -1 while not asked
+    std::atomic<int> answer{-1};                                   // -1 while not yet answered
 };
 
 DWORD WINAPI WaitAtTheSafePoint(void* context) {
     auto* waiter = static_cast<Waiter*>(context);
     WaitForSingleObject(waiter->go.get(), INFINITE);
+    if (waiter->startsFirst) {
+        waiter->startAnswer = waiter->stop.BeginStart() ? 1 : 0;
+        SetEvent(waiter->decided.get());
+        WaitForSingleObject(waiter->goOn.get(), INFINITE);
+        if (waiter->startAnswer == 0) return 0;   // nothing started, nothing to wait for
+    }
     waiter->answer = waiter->stop.WaitAtSafePoint(waiter->event.get()) ? 1 : 0;
     return 0;
 }
@@ -70,4 +81,49 @@ TEST(StopRequest, AWaitThatIsOverLeavesTheWorkerToEndItselfOnALaterStop) {
     EXPECT_FALSE(waiter.stop.Stop(thread.get()));
     EXPECT_TRUE(waiter.stop.Requested());
     EXPECT_EQ(ExitCode(thread.get()), 0u);
+}
+
+TEST(StopRequest, AStopBeforeTheDecisionToStartMeansNothingStarts) {
+    Waiter waiter;
+    waiter.startsFirst = true;
+    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
+    ASSERT_TRUE(thread);
+    EXPECT_FALSE(waiter.stop.Stop(thread.get()));
+    SetEvent(waiter.go.get());
+    SetEvent(waiter.goOn.get());
+    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0) << "the worker did not end";
+    EXPECT_EQ(waiter.startAnswer.load(), 0);
+    EXPECT_EQ(ExitCode(thread.get()), 0u);
+}
+
+TEST(StopRequest, AStopWhileAStartIsOnItsWayEndsTheWorkerAtItsSafePointWithoutWaiting) {
+    Waiter waiter;
+    waiter.startsFirst = true;
+    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
+    ASSERT_TRUE(thread);
+    SetEvent(waiter.go.get());
+    ASSERT_EQ(WaitForSingleObject(waiter.decided.get(), 30000), WAIT_OBJECT_0) << "the worker never decided";
+    ASSERT_EQ(waiter.startAnswer.load(), 1);
+    // The worker is not waiting yet, so it is not ended by force: it is asked.
+    EXPECT_FALSE(waiter.stop.WaitsAtSafePoint());
+    EXPECT_FALSE(waiter.stop.Stop(thread.get()));
+    EXPECT_TRUE(waiter.stop.Requested());
+    SetEvent(waiter.goOn.get());
+    // The event is never set: a worker that waited for it would not end.
+    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0) << "the worker waited at its safe point";
+    EXPECT_EQ(waiter.answer.load(), 0);
+    EXPECT_EQ(ExitCode(thread.get()), 0u) << "the worker ended itself";
+}
+
+TEST(StopRequest, AStartThatFailedWaitsForNothingAndLeavesTheWorkerRunning) {
+    StopRequest stop;
+    ASSERT_TRUE(stop.BeginStart());
+    EXPECT_TRUE(stop.WaitAtSafePoint(nullptr));
+    EXPECT_FALSE(stop.WaitsAtSafePoint());
+    EXPECT_FALSE(stop.Requested());
+    // Running again: a later stop is asked for, and a new start is refused.
+    EXPECT_FALSE(stop.Stop(nullptr));
+    EXPECT_TRUE(stop.Requested());
+    EXPECT_FALSE(stop.BeginStart());
+    EXPECT_FALSE(stop.WaitAtSafePoint(nullptr));
 }

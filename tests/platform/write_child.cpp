@@ -7,7 +7,7 @@
 
 namespace {
 const char* eventName = nullptr;
-void HoldAfterTheFirstChunk(const Text&, std::size_t written) {
+void HoldAfterTheFirstChunk(ChunkStep, const Text&, std::size_t written) {
     if (written == 0) return;
     if (HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName)) SetEvent(event);
     Sleep(INFINITE);
@@ -17,7 +17,7 @@ void HoldAfterTheFirstChunk(const Text&, std::size_t written) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     eventName = argv[2];
-    SetWriteChunkHook(&HoldAfterTheFirstChunk);
+    SetFileChunkHook(&HoldAfterTheFirstChunk);
     const Bytes payload(3u << 20, 0x5A);
     return WriteFileBytes(argv[1], payload) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "resources/embedded.h"
+#include "tests/support/runtime_product_keys.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -261,18 +262,6 @@ TEST_F(StandinFixture, LogKeepsEveryLineOfProgramsWritingAtTheSameMoment) {
 // ----------------------------------------------------------------------------------------------
 // Runtime redistributable
 
-constexpr char kInstaller[] = "Installer";
-constexpr char kProducts[] = "Installer\\Products";
-constexpr char kFirstKey[] = "Installer\\Products\\6471EC68FFE9C9C3785518AE9830CA43";
-constexpr char kSecondKey[] = "Installer\\Products\\6E815EB96CCE9A53884E7857C57002F0";
-
-bool KeyExists(const char* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
-
 bool ProductNameExists(const char* path) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -285,25 +274,13 @@ class RedistributableStandin : public StandinFixture {
 protected:
     void SetUp() override {
         if (!VERO_RUNTIME_REDIST_IS_STANDIN) GTEST_SKIP() << "a real redistributable is embedded";
-        // The product keys must not be there already, or the test would remove someone else's.
-        if (KeyExists(kFirstKey) || KeyExists(kSecondKey)) GTEST_SKIP() << "a redistributable is registered";
-        hadInstaller_ = KeyExists(kInstaller);
-        hadProducts_ = KeyExists(kProducts);
+        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
         StandinFixture::SetUp();
         ASSERT_TRUE(WriteFileBytes(redist_, embedded::runtimeRedistributable));
     }
-    void TearDown() override {
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kFirstKey);
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kSecondKey);
-        if (!hadProducts_) RegDeleteKeyA(HKEY_CLASSES_ROOT, kProducts);
-        if (!hadInstaller_) RegDeleteKeyA(HKEY_CLASSES_ROOT, kInstaller);
-        EXPECT_FALSE(KeyExists(kFirstKey));
-        EXPECT_FALSE(KeyExists(kSecondKey));
-    }
 
+    RuntimeProductKeys keys_;   // what the stand-in registers goes again
     Text redist_ = appData_ + "vcredist_x86.exe";
-    bool hadInstaller_ = true;
-    bool hadProducts_ = true;
 };
 
 struct RedistCase {
@@ -320,8 +297,8 @@ TEST_P(RedistributableScenario, RegistersTheProduct) {
     const RunResult run = RunProgramAndWait(redist_, "/q");
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(ProductNameExists(kFirstKey), c.first);
-    EXPECT_EQ(ProductNameExists(kSecondKey), c.second);
+    EXPECT_EQ(ProductNameExists(RuntimeProductKeys::kFirst), c.first);
+    EXPECT_EQ(ProductNameExists(RuntimeProductKeys::kSecond), c.second);
     EXPECT_NE(log().find("redist: command-line=\"" + redist_ + "\" /q\r\n"), Text::npos) << log();
 }
 

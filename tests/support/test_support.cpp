@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cwchar>
 
+#include "tests/support/stall_guard.h"
+
 bool RunningUnderWine() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
@@ -39,6 +41,7 @@ ScratchFolder::~ScratchFolder() {
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
+        NoteTestProgress();
         if (GetTickCount() - start > timeoutMs) return done();
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -53,6 +56,7 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 bool WaitWithoutPumping(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
+        NoteTestProgress();
         if (GetTickCount() - start > timeoutMs) return done();
         Sleep(5);
     }
