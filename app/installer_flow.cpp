@@ -49,7 +49,7 @@ void InstallerFlow::OnTimerTick() {
         StartInstallWorkers();
         return;
     }
-    view_.SetProgressValue(TruncToInt(position + 1.0));
+    view_.SetProgressValue(position + 1);
 }
 
 void InstallerFlow::StartInstallWorkers() {

@@ -6,20 +6,20 @@
 
 struct InstallerPaths {
     Text appDataDir;      // the user's application-data folder, trailing backslash
-    Text tempDir;         // the temporary folder, trailing backslash
     Text installDir;      // "ProgramFiles" + "\Vuru Zuzuvid\"
     Text resultIniPath;   // the temporary folder + ".ini" (a file with an empty base name)
 
     Text DriverSetupProgram() const;    // application data + "Rudo3552_Setup.7z"
     Text RuntimeProgram() const;        // application data + "vcredist_x86.exe"
-    Text SetupHelperFile() const;       // temporary folder + "jjdd.dll"
     Text MixerProgram() const;          // install folder + "duzavadav.exe"
     Text Preset51() const;              // install folder + "基础效果\5.1唱歌聊天.vero"
     Text Preset71() const;
 };
 
 // The paths from the three folders as the system names them (each empty when unknown; the
-// paths are then built from whatever text there is, as the system answered).
+// paths are then built from whatever text there is, as the system answered). The temporary
+// folder is kept only in the result file's path: the close looks for the setup's "jjdd.dll" in
+// the temporary folder as it is then.
 InstallerPaths MakeInstallerPaths(const Text& appDataFolder, const Text& tempFolder, const Text& programFiles);
 
 // The folder the install folder goes under: the value of "ProgramFiles" when it names an

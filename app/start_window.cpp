@@ -22,7 +22,7 @@ HWND AttachInstallerForm(SkinForm& form, HWND window) {
     options.owner = nullptr;
     options.backgroundImage = Bytes(embedded::windowBackground.begin(), embedded::windowBackground.end());
     options.backgroundColour = 0xECECEC;
-    options.dock = 1;   // no owner: the form does not dock
+    options.dock = 1;   // asked for, but kept only with an owner: this form has none and docks nowhere
     options.border = 1;
     options.borderColour = 0;
     options.roundCorners = 1;

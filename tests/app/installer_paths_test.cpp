@@ -9,13 +9,11 @@ TEST(InstallerPaths, AreBuiltFromTheThreeFolders) {
     const InstallerPaths paths = MakeInstallerPaths("C:\\用户 & (1)\\AppData\\", "C:\\Temp (x) & y\\",
                                                     "C:\\Program Files (x86)");
     EXPECT_EQ(paths.appDataDir, "C:\\用户 & (1)\\AppData\\");
-    EXPECT_EQ(paths.tempDir, "C:\\Temp (x) & y\\");
     EXPECT_EQ(paths.installDir, "C:\\Program Files (x86)\\Vuru Zuzuvid\\");
     // The result file has an empty base name.
     EXPECT_EQ(paths.resultIniPath, "C:\\Temp (x) & y\\.ini");
     EXPECT_EQ(paths.DriverSetupProgram(), "C:\\用户 & (1)\\AppData\\Rudo3552_Setup.7z");
     EXPECT_EQ(paths.RuntimeProgram(), "C:\\用户 & (1)\\AppData\\vcredist_x86.exe");
-    EXPECT_EQ(paths.SetupHelperFile(), "C:\\Temp (x) & y\\jjdd.dll");
     EXPECT_EQ(paths.MixerProgram(), "C:\\Program Files (x86)\\Vuru Zuzuvid\\duzavadav.exe");
     EXPECT_EQ(paths.Preset51(), "C:\\Program Files (x86)\\Vuru Zuzuvid\\基础效果\\5.1唱歌聊天.vero");
     EXPECT_EQ(paths.Preset71(), "C:\\Program Files (x86)\\Vuru Zuzuvid\\基础效果\\7.1唱歌聊天.vero");
@@ -41,9 +39,7 @@ TEST(InstallerPaths, OfThisMachineComeFromTheUsersApplicationDataTheTemporaryFol
 
     const InstallerPaths paths = ReadInstallerPaths();
     EXPECT_EQ(paths.appDataDir, appData + "\\");
-    EXPECT_EQ(paths.tempDir, "C:\\临时 (1) & x\\");
     EXPECT_EQ(paths.installDir, "D:\\程序 Files (x86) & Co\\Vuru Zuzuvid\\");
     EXPECT_EQ(paths.resultIniPath, "C:\\临时 (1) & x\\.ini");
-    EXPECT_EQ(paths.SetupHelperFile(), "C:\\临时 (1) & x\\jjdd.dll");
     EXPECT_EQ(paths.DriverSetupProgram(), appData + "\\Rudo3552_Setup.7z");
 }

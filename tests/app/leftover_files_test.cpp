@@ -14,13 +14,13 @@ TEST(LeftoverFiles, AtStartTheResultFileAndBothSetupProgramsGo) {
     InstallWorld world;
     const InstallerPaths paths = world.Paths();
     for (const Text& file : {paths.resultIniPath, paths.DriverSetupProgram(), paths.RuntimeProgram(),
-                             paths.SetupHelperFile()})
+                             world.SetupHelperFile()})
         Touch(file);
     RemoveStaleFiles(paths);
     EXPECT_FALSE(FileExists(paths.resultIniPath));
     EXPECT_FALSE(FileExists(paths.DriverSetupProgram()));
     EXPECT_FALSE(FileExists(paths.RuntimeProgram()));
-    EXPECT_TRUE(FileExists(paths.SetupHelperFile()));   // the setup's helper stays until a close
+    EXPECT_TRUE(FileExists(world.SetupHelperFile()));   // the setup's helper stays until a close
     RemoveStaleFiles(paths);                              // missing files are no error
 }
 
@@ -28,7 +28,7 @@ TEST(LeftoverFiles, AtACloseTheFourFilesGoAndAHeldOneStays) {
     InstallWorld world;
     const InstallerPaths paths = world.Paths();
     for (const Text& file : {paths.resultIniPath, paths.DriverSetupProgram(), paths.RuntimeProgram(),
-                             paths.SetupHelperFile()})
+                             world.SetupHelperFile()})
         Touch(file);
     {
         // A setup program still held for exclusive writing cannot be removed.
@@ -40,7 +40,7 @@ TEST(LeftoverFiles, AtACloseTheFourFilesGoAndAHeldOneStays) {
     }
     EXPECT_FALSE(FileExists(paths.RuntimeProgram()));
     EXPECT_FALSE(FileExists(paths.resultIniPath));
-    EXPECT_FALSE(FileExists(paths.SetupHelperFile()));
+    EXPECT_FALSE(FileExists(world.SetupHelperFile()));
     RemoveInstallFiles(paths);
     EXPECT_FALSE(FileExists(paths.DriverSetupProgram()));
 }

@@ -182,7 +182,7 @@ protected:
         }
         EXPECT_FALSE(FileExists(RuntimeFile()));
         EXPECT_FALSE(FileExists(world_.temp + ".ini"));
-        EXPECT_FALSE(FileExists(world_.temp + installer_text::kSetupHelperFile));
+        EXPECT_FALSE(FileExists(world_.SetupHelperFile()));
     }
 
     // Keeps the window and an area as they stand, and the picture the area should show, beside the
