@@ -478,6 +478,12 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     Bytes bigSetup(embedded::driverSetupProgram.begin(), embedded::driverSetupProgram.end());
     bigSetup.resize(bigSetup.size() + (2u << 20) + 7, 0);
     ByteView driverSetup = embedded::driverSetupProgram;
+    // The flow carries `payload` as its setup program; its write or check is held at `at` bytes.
+    const auto carryHeldAt = [&](const Bytes& payload, ChunkStep step, std::size_t at) {
+        driverSetup = ByteView(payload.data(), payload.size());
+        UseDriverSetupPayload(driverSetup);
+        chunkHold.Arm(step, Paths().DriverSetupProgram(), at);
+    };
 
     switch (c.moment) {
     case Moment::Ready:
@@ -491,10 +497,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         break;
     case Moment::WriterWrites:
     case Moment::WriterFinishing:
-        driverSetup = ByteView(bigPayload.data(), bigPayload.size());
-        UseDriverSetupPayload(driverSetup);
-        chunkHold.Arm(ChunkStep::Write, Paths().DriverSetupProgram(),
-                      c.moment == Moment::WriterWrites ? 1u << 20 : bigPayload.size());
+        carryHeldAt(bigPayload, ChunkStep::Write, c.moment == Moment::WriterWrites ? 1u << 20 : bigPayload.size());
         CreateWindowWork();
         ASSERT_TRUE(chunkHold.WaitUntilHeld(30000));
         break;
@@ -519,9 +522,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         StopBeforeCarriedCall(c.moment == Moment::DriverBeforeSetup ? 1 : 6);
         break;
     case Moment::DriverAwaitsWriter:
-        driverSetup = ByteView(bigSetup.data(), bigSetup.size());
-        UseDriverSetupPayload(driverSetup);
-        chunkHold.Arm(ChunkStep::Write, Paths().DriverSetupProgram(), 1u << 20);
+        carryHeldAt(bigSetup, ChunkStep::Write, 1u << 20);
         CreateWindowWork();
         ASSERT_TRUE(chunkHold.WaitUntilHeld(30000)) << "the writer never reached its second chunk";
         ClickInstall();
@@ -533,10 +534,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         break;
     case Moment::SetupChecked:
     case Moment::SetupCheckDone:
-        driverSetup = ByteView(bigSetup.data(), bigSetup.size());
-        UseDriverSetupPayload(driverSetup);
-        chunkHold.Arm(ChunkStep::Compare, Paths().DriverSetupProgram(),
-                      c.moment == Moment::SetupChecked ? 1u << 20 : bigSetup.size());
+        carryHeldAt(bigSetup, ChunkStep::Compare, c.moment == Moment::SetupChecked ? 1u << 20 : bigSetup.size());
         CreateWindowWork();
         ClickInstall();
         TickUntilWorkersStart();
