@@ -79,7 +79,8 @@ TEST_P(SwappedPayload, ASetupProgramReplacedAfterItsWriteIsNotStartedAndTheFailu
     RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
     EXPECT_EQ(view.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                                       kDefaultFailure}));
-    EXPECT_FALSE(world_.WaitForLog("command-line=", 3000)) << world_.Log();
+    // A program started here would have been waited for: its log line would be there by now.
+    EXPECT_EQ(world_.Log().find("command-line="), Text::npos) << world_.Log();
     EXPECT_EQ(state.installSucceeded.load(), 0);
 }
 
