@@ -6,7 +6,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/test_control.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -84,17 +84,6 @@ std::atomic<DWORD> destroyedOnThread{0};
 std::int32_t __stdcall OnDestroyedNoteThread(std::int32_t) {
     destroyedOnThread = GetCurrentThreadId();
     return 0;
-}
-
-// Runs fn on a worker while this thread pumps its messages, as the installer's workers call.
-void OnWorker(const std::function<void()>& fn) {
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        fn();
-        done = true;
-    });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 20000));
-    worker.join();
 }
 
 }  // namespace
@@ -248,7 +237,8 @@ TEST(SkinControl, CreateAndDestroyCalledFromAWorkerRunOnTheFormsThread) {
     CallsFromOtherThreads calls(controlsInUse);
 
     int created = 0;
-    OnWorker([&] { created = control.Create(f.window, {.left = 10, .top = 10, .width = 20, .height = 20}); });
+    ASSERT_TRUE(RunOnWorkerWhilePumping(
+        "Create", [&] { created = control.Create(f.window, {.left = 10, .top = 10, .width = 20, .height = 20}); }));
     ASSERT_EQ(created, 1);
     EXPECT_EQ(f.Record().controls(1)->control, &control);
     EXPECT_NE(control.GetMessageThunk(), 0u);
@@ -259,7 +249,7 @@ TEST(SkinControl, CreateAndDestroyCalledFromAWorkerRunOnTheFormsThread) {
 
     calls.spans.clear();
     destroyedOnThread = 0;
-    OnWorker([&] { control.Destroy(); });
+    ASSERT_TRUE(RunOnWorkerWhilePumping("Destroy", [&] { control.Destroy(); }));
     EXPECT_EQ(control.GetId(), 0);
     EXPECT_EQ(f.Record().controls(1)->free, 1);
     EXPECT_TRUE(calls.Saw({1, 0}));
@@ -404,3 +394,4 @@ TEST(ControlRectBuffers, AReplyIsReadOnlyFromTheReplyBuffer) {
     EXPECT_FALSE(ReadRectReply(1).has_value());
     EXPECT_FALSE(ReadRectReply(RectAddress(leftRectBuffer)).has_value());
 }
+

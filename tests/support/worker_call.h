@@ -1,0 +1,26 @@
+#pragma once
+// Calls made on a worker thread into windows of the test thread, as the installer's workers make
+// them. Such a call is carried to the window's thread and runs only while that thread pumps its
+// messages, so the test thread pumps while the worker runs and never joins a worker that waits
+// for it.
+//
+// A call that stalls fails the test within seconds, naming what was waited for: when the worker
+// has not returned and no message of another thread has reached this thread for kWorkerStallMs,
+// the worker is ended by force where it waits (a carried call still on its way is then dropped
+// where it arrives, unrun) and the result says so. One worker at a time per thread.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline constexpr DWORD kWorkerStallMs = 5000;
+
+// Runs `call` on a new worker thread while this thread pumps; succeeds once it returned.
+testing::AssertionResult RunOnWorkerWhilePumping(const char* what, const std::function<void()>& call);
+
+// The same for a call that must be carried to this thread: while this thread does not pump, the
+// call must wait for it (it fails when the call returns first, as one run on the worker's own
+// thread does); once this thread pumps, the call must return.
+testing::AssertionResult RunCarriedFromWorker(const char* what, const std::function<void()>& call);
