@@ -320,6 +320,24 @@ TEST(TitleButtons, AFormMadeAgainWithoutAMaximizeButtonGivesNoItemTheRestoreLook
     DestroyWindow(window);
 }
 
+TEST(TitleButtons, ASecondCallForTheButtonsOfALiveFormAddsNoItemAndKeepsTheMaximizeItem) {
+    UseSkinToolbarTitleBars();
+    SkinForm form;
+    HWND window = form.Create({.width = 300, .height = 200, .titleButtons = kMaximize | kClose});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(form.MaximizeItem(), 1);
+    SkinToolbar& toolbar = static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar();
+    // The same buttons asked for again, as a program reaches the operation: through the table.
+    CallSubroutine(form.GetMethodCallback(74, 2), {formRegistry.IndexOfWindow(window), kMaximize | kClose});
+    EXPECT_EQ(toolbar.ItemCount(), 2);
+    EXPECT_EQ(form.MaximizeItem(), 1);
+    SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(toolbar.ItemText(1), "还原");
+    EXPECT_EQ(toolbar.Item(1).normalImage, 23);
+    DestroyWindow(window);
+    EXPECT_EQ(form.MaximizeItem(), 0) << "the item goes with the window";
+}
+
 TEST(TitleButtons, TheFormsCallbackTableReachesTheTitleButtonOperations) {
     UseSkinToolbarTitleBars();
     SkinForm form;
