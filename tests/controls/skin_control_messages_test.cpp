@@ -245,13 +245,16 @@ TEST_F(ControlMessages, TakingTheFocusFromAChildWindowSwapsTheFormsKeyProcedureU
     DestroyWindow(edit);
 }
 
-TEST_F(ControlMessages, AFocusedControlThatIsDisabledOrHiddenGivesTheKeyProcedureBackAtOnce) {
+TEST_F(ControlMessages, AFocusedControlThatIsDisabledHiddenOrDestroyedGivesTheKeyProcedureBackAtOnce) {
+    // A disabled or hidden control hears that it lost the focus; a destroyed one drops it unheard.
     const struct {
         const char* name;
         void (*dropFocus)(TestControl&);
+        std::vector<std::vector<std::int32_t>> lostFocusEvents;
     } cases[] = {
-        {"disabled", [](TestControl& c) { c.Disabled(1); }},
-        {"hidden", [](TestControl& c) { c.Visible(0); }},
+        {"disabled", [](TestControl& c) { c.Disabled(1); }, {{2}}},
+        {"hidden", [](TestControl& c) { c.Visible(0); }, {{2}}},
+        {"destroyed", [](TestControl& c) { c.Destroy(); }, {}},
     };
     HWND edit =
         CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, f.window, nullptr, nullptr, nullptr);
@@ -276,7 +279,7 @@ TEST_F(ControlMessages, AFocusedControlThatIsDisabledOrHiddenGivesTheKeyProcedur
         calls.clear();
         c.dropFocus(focused);
         EXPECT_EQ(ReadWindowProperty(f.window, kFormProcProperty), saved);
-        EXPECT_EQ(calls, (std::vector<std::vector<std::int32_t>>{{2}}));
+        EXPECT_EQ(calls, c.lostFocusEvents);
         EXPECT_EQ(f.form.FocusedId(), 0);
     }
     DestroyWindow(edit);
