@@ -388,6 +388,28 @@ TEST_F(ControlMessages, TheCursorIsTheClassCursorOnlyWhileTheMouseIsOverTheContr
     EXPECT_EQ(control.Cursor(), nullptr);
 }
 
+TEST_F(ControlMessages, LeavingTheControlPutsTheFormsSavedCursorBackOnlyWhenThereIsOne) {
+    using form_test::ClassCursorOf;
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    const struct {
+        const char* name;
+        HCURSOR saved;        // the form's "Ck_YGbzz"
+        HCURSOR afterLeave;   // the class cursor once the mouse has left the control
+    } cases[] = {{"the form saved the arrow", arrow, arrow}, {"the form saved none", nullptr, hand}};
+    const std::intptr_t kept = ReadWindowProperty(f.window, kClassCursorProperty);
+    ASSERT_EQ(control.SetCursor(ToInt(CursorKind::Hand)), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWindowProperty(f.window, kClassCursorProperty, reinterpret_cast<std::intptr_t>(c.saved));
+        Send(control, WM_MOUSEHOVER);
+        ASSERT_EQ(ClassCursorOf(f.window), hand);
+        Send(control, WM_MOUSELEAVE);
+        EXPECT_EQ(ClassCursorOf(f.window), c.afterLeave);
+    }
+    WriteWindowProperty(f.window, kClassCursorProperty, kept);
+}
+
 TEST_F(ControlMessages, TheHoveredControlTakesANewCursorAtOnce) {
     auto classCursor = [&] {
         return reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(GetClassLongA(f.window, GCL_HCURSOR)));
