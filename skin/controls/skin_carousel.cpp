@@ -87,8 +87,9 @@ int SkinCarousel::AddImage(ByteView image) {
     return OnWindowThread(0, [&] {
         slides_.emplace_back(image.begin(), image.end());
         // A show started without slides runs no timer: its first slide starts it, unless the show
-        // is paused while hidden (showing it again starts it then).
-        if (running_ != 0 && slideTimer_ == 0 && ApplyVisible(std::nullopt) != 0) StartTimers();
+        // is paused while hidden (showing it again starts it then). Any later slide only joins the
+        // list, also of a show that is paused.
+        if (slides_.size() == 1 && running_ != 0 && ApplyVisible(std::nullopt) != 0) StartTimers();
         return static_cast<int>(slides_.size());
     });
 }

@@ -217,6 +217,21 @@ TEST_F(CarouselOnForm, AShowStartedWithoutSlidesStartsWithItsFirstSlideUnlessItI
     EXPECT_EQ(Centre(), kBlue);
 }
 
+TEST_F(CarouselOnForm, ASlideAddedToAShowThatStopTimersPausedLeavesItPaused) {
+    carousel.Start(1000);
+    RunFade();
+    carousel.StopTimers(0);
+    ASSERT_EQ(carousel.IsRunning(), 1);
+    ASSERT_EQ(Centre(), 0u);
+    EXPECT_EQ(carousel.AddImage(SolidPng(60, 40, kGreen)), 4);
+    EXPECT_EQ(carousel.SlideTimer(), 0u);
+    EXPECT_EQ(carousel.FadeTimer(), 0u);
+    EXPECT_EQ(Centre(), 0u) << "the plain background stays";
+    // StartTimers resumes it at the same slide.
+    EXPECT_NE(carousel.StartTimers(), 0u);
+    EXPECT_EQ(carousel.SlideIndex(), 1);
+}
+
 TEST_F(CarouselOnForm, ClearImagesStopsTheShowAndALaterStartBeginsAtTheFirstSlide) {
     carousel.Start(1000);
     RunFade();
