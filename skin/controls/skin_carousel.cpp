@@ -368,7 +368,7 @@ void __stdcall ReleaseEntry(SkinCarousel** cell) noexcept {
 
 MethodThunk SkinCarousel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
     // In the class's order; n = 1 is its first appended operation.
-    // SetRotation (a real) and GetBackground (a byte array) carry no 32-bit values: they have none.
+    // SetRotation answers a real and GetBackground a byte array, no 32-bit value in EAX: they have none.
     static const auto table = MethodTableOf<SkinCarousel, &CreateEntry, &AddImageEntry, &ClearImagesEntry, &StartEntry,
                                             &StartTimersEntry, &StopEntry, &StopTimersEntry, &DrawFrameEntry,
                                             &SetBackgroundEntry, nullptr, nullptr, &IsRunningEntry, &ReleaseEntry>();
