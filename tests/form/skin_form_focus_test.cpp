@@ -42,9 +42,9 @@ struct FocusForm {
     SequenceEntry TabUp(int modifiers) const {
         return Raised(UserEvent::KeyUp, Source(f.window), Pair(VK_TAB, modifiers));
     }
-    int Add(const ControlSpec& spec) {
+    int Add(const ControlPlacement& placement) {
         RecordingControl& control = controls.emplace_back();
-        return RegisterControl(f.window, control, spec);
+        return RegisterControl(f.window, control, placement);
     }
     void Tab(int modifiers = 0) {
         HeldKeys keys(modifiers);

@@ -113,9 +113,9 @@ struct AttachedForm {
         watchedWindow = window;
     }
     WPARAM W() const { return Source(window); }
-    int Add(const ControlSpec& spec) {
+    int Add(const ControlPlacement& placement) {
         RecordingControl& control = controls.emplace_back();
-        return RegisterControl(window, control, spec);
+        return RegisterControl(window, control, placement);
     }
     RecordingControl& Control(int id) { return controls[static_cast<std::size_t>(id - 1)]; }
     LRESULT Send(UINT message, int x, int y, WPARAM wParam = 0) {
