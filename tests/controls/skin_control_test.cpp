@@ -489,6 +489,10 @@ const MethodTableCase kMethodTables[] = {
          EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&strip), SubroutineArgument(&where)}), 1);
          EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Toolbar));
          EXPECT_EQ(CallEntry(control, 2, {1, 0}), 1);
+         const ToolbarItemImages images{.caption = Text("new")};
+         CallEntry(control, 4, {1, SubroutineArgument(&images)});
+         EXPECT_EQ(toolbar.Item(1).caption, "new");
+         EXPECT_EQ(toolbar.Item(1).disabled, 0);
          EXPECT_EQ(CallEntry(control, 15, {1, 77}), 1);
          EXPECT_EQ(toolbar.GetItemData(1), 77);
          EXPECT_EQ(CallEntry(control, 16, {1}), 77);
