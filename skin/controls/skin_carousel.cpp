@@ -87,8 +87,9 @@ int SkinCarousel::AddImage(ByteView image) {
     return OnWindowThread(0, [&] {
         slides_.emplace_back(image.begin(), image.end());
         // A show started without slides runs no timer: its first slide starts it, unless the show
-        // is paused while hidden (showing it again starts it then).
-        if (running_ != 0 && slideTimer_ == 0 && ApplyVisible(std::nullopt) != 0) StartTimers();
+        // is paused while hidden (showing it again starts it then). Any later slide only joins the
+        // list, also of a show that is paused.
+        if (slides_.size() == 1 && running_ != 0 && ApplyVisible(std::nullopt) != 0) StartTimers();
         return static_cast<int>(slides_.size());
     });
 }
@@ -367,7 +368,7 @@ void __stdcall ReleaseEntry(SkinCarousel** cell) noexcept {
 
 MethodThunk SkinCarousel::MakeClassMethodThunk(std::int32_t n, std::int32_t argumentCount) {
     // In the class's order; n = 1 is its first appended operation.
-    // SetRotation (a real) and GetBackground (a byte array) carry no 32-bit values: they have none.
+    // SetRotation answers a real and GetBackground a byte array, no 32-bit value in EAX: they have none.
     static const auto table = MethodTableOf<SkinCarousel, &CreateEntry, &AddImageEntry, &ClearImagesEntry, &StartEntry,
                                             &StartTimersEntry, &StopEntry, &StopTimersEntry, &DrawFrameEntry,
                                             &SetBackgroundEntry, nullptr, nullptr, &IsRunningEntry, &ReleaseEntry>();

@@ -47,14 +47,17 @@ public:
 
     // The control id; 0 when the parent is no form. A created carousel answers its id unchanged.
     int Create(HWND parent, const CarouselOptions& options = {});
-    // Appends a copy of the slide (a running show that had none starts); answers the number of slides.
+    // Appends a copy of the slide; a running, visible show starts with its first slide. Answers the
+    // number of slides.
     int AddImage(ByteView image);
     // Stops the show and drops every slide; a later Start begins at the first.
     void ClearImages();
     // Starts the show (interval raised to the minimum; slides stretched inside the skin border
-    // when `stretch` is set); answers StartTimers' result, 0 when the control has no host window.
+    // when `stretch` is set); answers StartTimers' result: the fade timer, 0 when the show has no
+    // slide yet (it runs, and starts with its first slide) or the control has no host window.
     UINT_PTR Start(std::optional<int> interval = std::nullopt, int stretch = 0);
-    // (Re)starts the show from the current slide, which fades in at once; answers the fade timer.
+    // (Re)starts the show from the current slide, which fades in at once; answers the fade timer,
+    // 0 without a slide (no timer runs then).
     UINT_PTR StartTimers();
     void Stop();
     // Kills both timers and shows the plain background again; with clearRunning the show ends,

@@ -208,9 +208,12 @@ void SkinControl::OnDestroy() {
 
     ReleaseCursor();
     // Nothing of the form may still lead to this control. Its Destroyed event has been raised, so
-    // it gives up the focus without hearing of it (hiding it below would tell it).
+    // it gives up the focus without hearing of it (hiding it below would tell it). It puts the
+    // form's own procedure back as losing the focus does: else the window's unhandled messages
+    // would go on reaching the focused-key procedure with no control focused.
     if (CallFormProc(host, ToMessage(FormMessage::ReadFocusedId), 0, 0) == id) {
         CallFormProc(host, ToMessage(FormMessage::WriteFocusedId), 0, 0);
+        if (savedFormProc_ != 0) WriteWindowProperty(host, kFormProcProperty, static_cast<std::intptr_t>(savedFormProc_));
     }
     // A control on the form leaves the form's picture first.
     if (container < 1) Visible(0, 1);

@@ -141,6 +141,12 @@ inline constexpr int kFadeLastBlendAlpha = 200;
 using ControlPresentObserver = void (*)(HWND form, int controlId);
 ControlPresentObserver SetControlPresentObserver(ControlPresentObserver observer) noexcept;
 
+// Test seam: called on the window's thread with the form window, the control id and the period
+// whenever StartTimer starts a timer of a control's class: tests step timers by hand and see
+// their periods here. Answers the previous observer; null clears it.
+using ControlTimerObserver = void (*)(HWND form, int controlId, int period);
+ControlTimerObserver SetControlTimerObserver(ControlTimerObserver observer) noexcept;
+
 // The procedure "Fc_hProc" holds while a control holds the focus a child window of the form had:
 // DefWindowProcA.
 LRESULT CALLBACK FocusedKeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

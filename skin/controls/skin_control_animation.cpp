@@ -10,6 +10,8 @@
 
 namespace {
 
+ControlTimerObserver timerObserver = nullptr;
+
 // The window rectangle of the form window's parent; all zero without one.
 RECT ParentRect(HWND form) {
     RECT rect{};
@@ -19,12 +21,19 @@ RECT ParentRect(HWND form) {
 
 }  // namespace
 
+ControlTimerObserver SetControlTimerObserver(ControlTimerObserver observer) noexcept {
+    const ControlTimerObserver previous = timerObserver;
+    timerObserver = observer;
+    return previous;
+}
+
 UINT_PTR SkinControl::StartTimer(int period) {
     return OnWindowThread(UINT_PTR{0}, [&]() -> UINT_PTR {
         const MethodThunk entry = GetTimerThunk();
         if (entry == 0) return 0;
         const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(period), ThunkAs<TIMERPROC>(entry));
         if (timer != 0) classTimers_.push_back(timer);
+        if (timer != 0 && timerObserver != nullptr) timerObserver(GetHostWindow(), GetId(), period);
         return timer;
     });
 }

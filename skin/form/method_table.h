@@ -5,13 +5,15 @@
 //
 // An entry is made only when it is asked for with exactly its argument count: a thunk that
 // removed another number of arguments than its operation takes would unbalance every caller's
-// stack. A number without an operation, or an operation whose arguments or result are no 32-bit
-// values, has no entry (0).
+// stack. A number without an operation has no entry (0), nor has an operation whose result is no
+// 32-bit value returned in EAX (a text, a byte array, a rectangle, a real): a caller of the entry
+// point could not receive it.
 //
-// How arguments travel through an entry point: integers, handles and subroutine addresses as they
-// are; an optional argument as two values, the value and a flag that says it was given; a text
-// or a byte array as the address of one (null counts as empty); a set of options as the address
-// of its struct (null: every default); a graphics as its address.
+// Arguments that are no 32-bit values travel by address, so they never keep an operation from
+// having an entry. How arguments travel: integers, handles and subroutine addresses as they are;
+// an optional argument as two values, the value and a flag that says it was given; a text or a
+// byte array as the address of one (null counts as empty); a set of options as the address of its
+// struct (null: every default); a graphics as its address.
 
 #include <array>
 #include <cstddef>

@@ -408,6 +408,7 @@ void SkinForm::ResetFields() {
     createdSubroutine_ = closeQuery_ = sizeChanging_ = positionChanging_ = skinButton_ = menuButton_ = 0;
     sizeLimits_ = minWidth_ = minHeight_ = maxWidth_ = maxHeight_ = 0;
     classCursor_ = nullptr;
+    maximizeItem_ = 0;
     ReleaseBackgroundLayers();
     callbackCache_.Release();
     Reset();

@@ -251,8 +251,11 @@ public:
     // Lays out the caption rectangle from the window text; answers its bottom.
     int MeasureTitle();
     // Builds the title toolbar with the title-bar buttons (TitleButton flags: Close 1, Maximize 2,
-    // Minimize 4, Menu 8, Skin 16) at the top right of the frame band, and the form's minimum
-    // size; the index is not used. Nothing without buttons or without a title-bar maker.
+    // Minimize 4, Menu 8, Skin 16) at the top right of the frame band, and sets the form's minimum
+    // size; the index is not used. Without buttons it does nothing. Without a title-bar maker, with
+    // a title strip other than 0 and 1, or when the title toolbar is on the window already, it adds
+    // no toolbar and no item but still sets the minimum size; the maximize item stays as it was
+    // (it goes back to 0 only when the window goes).
     void CreateTitleButtons(int index, int buttons);
     // The title toolbar's item callback: acts on the clicked item's text (close, minimize,
     // maximize, restore, skin and menu subroutines). 1, or 0 for a form without a window.
@@ -354,7 +357,9 @@ public:
     // ---- Utilities ----
     // The callback entry point of the form's operation number n (1 = the first operation after the
     // element's), made once and cached; 0 when the operation has no entry point or takes another
-    // number of arguments.
+    // number of arguments. The first answer for n is cached whatever it is: a 0 answered for a
+    // wrong argument count stays n's answer, also for the right count, until the cache is emptied
+    // (when the form takes a window and when its window goes).
     MethodThunk GetMethodCallback(std::int32_t n, std::int32_t argumentCount);
     // The default path's forwarding of the listed messages to the control holding the mouse, the
     // focused or the hovered control.

@@ -76,8 +76,6 @@ std::unique_ptr<TitleBar> MakeTitleBar() {
 }
 
 void SkinForm::CreateTitleButtons(int, int buttons) {
-    // A maximize item kept from an earlier window would name another item of this one.
-    maximizeItem_ = 0;
     int total = 0;
     for (int flag : {kMaximizeButton, kMinimizeButton, kMenuButton, kSkinButton}) {
         if (buttons & flag) total += kSmallButtonWidth;

@@ -325,8 +325,9 @@ constexpr MethodTableEntry<SkinForm> EntryOf() {
 }
 
 // The form's operations after the element's, numbered from 1 in their class order. An operation
-// that the form does not have yet, or whose arguments or result are no 32-bit values, has no
-// entry point (0).
+// whose result is no 32-bit value returned in EAX has no entry point (0): GetClientArea and
+// GetTitleBarRect (a rectangle), SnapshotBmp (a byte array). Arguments that are no 32-bit values
+// travel by address.
 constexpr int kFormMethodCount = 86;
 
 std::array<MethodTableEntry<SkinForm>, kFormMethodCount + 1> BuildMethodTable() {

@@ -52,7 +52,8 @@ inline LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-struct WindowSpec {
+// Where the test window goes and what it is.
+struct TestWindowOptions {
     int x = 50, y = 50, width = 744, height = 454;
     bool form = true;
     bool layered = true;
@@ -62,14 +63,14 @@ struct WindowSpec {
 // The window goes with the object (unless a test destroyed it already).
 class TestWindow {
 public:
-    explicit TestWindow(const WindowSpec& spec = {}) {
+    explicit TestWindow(const TestWindowOptions& options = {}) {
         EXPECT_TRUE(RegisterTestWindowClass("VeroAnimationProbe", TestWindowProc));
-        handle_ = CreateWindowExA(spec.layered ? WS_EX_LAYERED | WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW,
-                                  "VeroAnimationProbe", "", WS_POPUP, spec.x, spec.y, spec.width, spec.height,
+        handle_ = CreateWindowExA(options.layered ? WS_EX_LAYERED | WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW,
+                                  "VeroAnimationProbe", "", WS_POPUP, options.x, options.y, options.width, options.height,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         EXPECT_NE(handle_, nullptr);
-        if (spec.form) WriteWindowProperty(handle_, kFormMarkProperty, 1);
-        if (spec.visible) ShowWindow(handle_, SW_SHOWNOACTIVATE);
+        if (options.form) WriteWindowProperty(handle_, kFormMarkProperty, 1);
+        if (options.visible) ShowWindow(handle_, SW_SHOWNOACTIVATE);
     }
     ~TestWindow() {
         if (IsWindow(handle_)) DestroyWindow(handle_);

@@ -156,7 +156,7 @@ TEST(CloseAnimations, TheInstallersCollapseBlendsEachFrameOverTheFramesBeforeIt)
 TEST(CloseAnimations, AFadeOutPresentsEveryFrameOnALayeredWindowWhicheverWayTheWindowCame) {
     struct Case {
         const char* name;
-        WindowSpec spec;
+        TestWindowOptions windowOptions;
         int layeredFlag;   // the form's layered flag handed to the fade
         int composed;      // pictures asked of the form (none: photographed)
     };
@@ -170,7 +170,7 @@ TEST(CloseAnimations, AFadeOutPresentsEveryFrameOnALayeredWindowWhicheverWayTheW
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWindow window(c.spec);
+        TestWindow window(c.windowOptions);
         const ResourceCounts before;
         FrameRecorder recorder;
         int framesOnLayered = 0;

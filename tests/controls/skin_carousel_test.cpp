@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "skin/render/surface.h"
@@ -18,6 +20,22 @@ using surface_pixels::Near;
 using surface_pixels::SolidPng;
 
 constexpr std::uint32_t kSlideColours[] = {kRed, kGreen, kBlue};
+
+// The periods of the timers controls start while it lives, in order.
+class StartedTimerPeriods {
+public:
+    StartedTimerPeriods() : previous_(SetControlTimerObserver(&Note)) { periods_.clear(); }
+    ~StartedTimerPeriods() { SetControlTimerObserver(previous_); }
+    StartedTimerPeriods(const StartedTimerPeriods&) = delete;
+    StartedTimerPeriods& operator=(const StartedTimerPeriods&) = delete;
+    // The periods noted since the last call.
+    std::vector<int> Take() { return std::exchange(periods_, {}); }
+
+private:
+    static void Note(HWND, int, int period) { periods_.push_back(period); }
+    static inline std::vector<int> periods_;
+    ControlTimerObserver previous_;
+};
 
 // A 60 x 40 carousel at (10, 10) of a shown form with three one-colour slides, painted once.
 class CarouselOnForm : public testing::Test {
@@ -103,6 +121,23 @@ TEST_F(CarouselOnForm, TheIntervalIsNeverBelowTheMinimumAndDefaultsTo3000) {
     EXPECT_EQ(carousel.Interval(), SkinCarousel::kDefaultInterval);
 }
 
+TEST_F(CarouselOnForm, TheSlideTimerRunsAtTheIntervalAndEveryFadeTimerAt100Ms) {
+    const struct {
+        std::optional<int> interval;
+        int slidePeriod;
+    } cases[] = {{1500, 1500}, {500, 1000}, {std::nullopt, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slidePeriod);
+        StartedTimerPeriods started;
+        carousel.Start(c.interval);
+        EXPECT_EQ(started.Take(), (std::vector<int>{c.slidePeriod, 100})) << "the slide timer, then the fade timer";
+        RunFade();
+        Tick(carousel.SlideTimer());
+        EXPECT_EQ(started.Take(), std::vector<int>{100}) << "the next slide's fade timer";
+        carousel.Stop();
+    }
+}
+
 TEST_F(CarouselOnForm, StopKillsBothTimersAndShowsThePlainBackgroundAgain) {
     carousel.Start(1000);
     Tick(carousel.FadeTimer());
@@ -180,6 +215,21 @@ TEST_F(CarouselOnForm, AShowStartedWithoutSlidesStartsWithItsFirstSlideUnlessItI
     EXPECT_NE(carousel.SlideTimer(), 0u);
     RunFade();
     EXPECT_EQ(Centre(), kBlue);
+}
+
+TEST_F(CarouselOnForm, ASlideAddedToAShowThatStopTimersPausedLeavesItPaused) {
+    carousel.Start(1000);
+    RunFade();
+    carousel.StopTimers(0);
+    ASSERT_EQ(carousel.IsRunning(), 1);
+    ASSERT_EQ(Centre(), 0u);
+    EXPECT_EQ(carousel.AddImage(SolidPng(60, 40, kGreen)), 4);
+    EXPECT_EQ(carousel.SlideTimer(), 0u);
+    EXPECT_EQ(carousel.FadeTimer(), 0u);
+    EXPECT_EQ(Centre(), 0u) << "the plain background stays";
+    // StartTimers resumes it at the same slide.
+    EXPECT_NE(carousel.StartTimers(), 0u);
+    EXPECT_EQ(carousel.SlideIndex(), 1);
 }
 
 TEST_F(CarouselOnForm, ClearImagesStopsTheShowAndALaterStartBeginsAtTheFirstSlide) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "skin/form/form_support.h"
@@ -18,6 +17,7 @@
 #include "tests/controls/no_leaks.h"
 #include "tests/controls/test_control.h"
 #include "tests/controls/tool_info.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -384,14 +384,8 @@ TEST_F(CheckBoxOnForm, CreateOnAWindowThatIsNoFormStoresNothingAndASecondCreateK
 
 TEST_F(CheckBoxOnForm, AWorkerThreadTogglesTheBoxOnTheWindowThread) {
     MakeStandard();
-    std::atomic<int> done{0};
-    std::thread worker([&] {
-        box.Checked(1);
-        ++done;
-    });
-    PumpMessagesUntil([&] { return done == 1; }, 10000);
-    worker.join();
-    PumpMessagesUntil([&] { return box.CheckTimer() == 0; }, 10000);
+    ASSERT_TRUE(RunOnWorkerWhilePumping("Checked", [&] { box.Checked(1); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return box.CheckTimer() == 0; }, 10000)) << "the check mark's animation to end";
     EXPECT_EQ(box.Checked(), 1);
     EXPECT_EQ(box.MarkFrame(), CheckMarkFrame::Normal);
     EXPECT_GT(presents.load(), 0);

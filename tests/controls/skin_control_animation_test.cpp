@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
+#include <functional>
 #include <vector>
 
 #include "skin/controls/skin_control.h"
 #include "skin/render/surface.h"
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/test_control.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -146,29 +146,42 @@ std::int32_t __stdcall KeyEventThread(std::int32_t, std::int32_t, std::int32_t) 
     return 1;
 }
 
-TEST_F(ControlFades, AWorkerAsksAboutARunningFadeAndHandsMessagesToTheDefaultHandlingOnTheWindowsThread) {
+TEST_F(ControlFades, AWorkersQuestionsAboutFadesAndItsMessagesWaitForTheWindowsThreadAndRunThere) {
     // The fade's timer never ticks by itself here: the test steps it.
     ASSERT_EQ(control.StartAnimation(Snapshot(kBlue), {.key = 7, .period = 600000}), 1);
     control.SetKeyDownHandler(reinterpret_cast<CodeAddress>(&KeyEventThread));
     control.SetKeyUpHandler(reinterpret_cast<CodeAddress>(&KeyEventThread));
     keyEventThreads.clear();
-    std::atomic<bool> done{false};
     int found = -1;
     int finished = -1;
     SkinControl* fromId = nullptr;
-    std::thread worker([&] {
-        found = control.FindAnimation(7);
-        finished = control.FirstFinishedAnimation();
-        SkinControl::FromId(fromId, f.window, 1);
-        control.DefaultMessage(f.window, WM_KEYDOWN, 'A', 0);
-        control.CallDefaultMessage(f.window, WM_KEYUP, 'A', 0);
-        // A move through the default handling writes the control's rectangles.
-        static RECT moved{20, 12, 60, 52};
-        control.CallDefaultMessage(f.window, WM_MOVE, ToInt(MoveMode::MoveOnly), reinterpret_cast<LPARAM>(&moved));
-        done = true;
-    });
-    PumpMessagesUntil([&] { return done.load(); }, 20000);
-    worker.join();
+    // A move through the default handling writes the control's rectangles.
+    static RECT moved{20, 12, 60, 52};
+    // Each call, made on a worker, waits while this thread does not pump and returns once it does.
+    // Through CallDefaultMessage the class's own default handling runs on the window's thread too.
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        bool classDefaultHere;
+    } calls[] = {
+        {"FindAnimation", [&] { found = control.FindAnimation(7); }, false},
+        {"FirstFinishedAnimation", [&] { finished = control.FirstFinishedAnimation(); }, false},
+        {"FromId", [&] { SkinControl::FromId(fromId, f.window, 1); }, false},
+        {"DefaultMessage", [&] { control.DefaultMessage(f.window, WM_KEYDOWN, 'A', 0); }, false},
+        {"CallDefaultMessage", [&] { control.CallDefaultMessage(f.window, WM_KEYUP, 'A', 0); }, true},
+        {"CallDefaultMessage of a move",
+         [&] {
+             control.CallDefaultMessage(f.window, WM_MOVE, ToInt(MoveMode::MoveOnly), reinterpret_cast<LPARAM>(&moved));
+         },
+         true},
+    };
+    for (const auto& c : calls) {
+        control.defaultMessageThread = 0;
+        ASSERT_TRUE(RunCarriedFromWorker(c.what, c.call));
+        if (c.classDefaultHere) {
+            EXPECT_EQ(control.defaultMessageThread.load(), GetCurrentThreadId()) << c.what;
+        }
+    }
     EXPECT_EQ(found, 1);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(fromId, &control);

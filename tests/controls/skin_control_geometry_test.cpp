@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gdip/gdip_graphics.h"
@@ -14,6 +14,7 @@
 #include "tests/controls/control_test_helpers.h"
 #include "tests/controls/test_control.h"
 #include "tests/support/frame_recorder.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -43,6 +44,19 @@ void CountPresent(HWND, int) {
     ++presentCount;
     if (GetCurrentThreadId() != uiThread) ++presentsOffThread;
 }
+
+// Counts presents with CountPresent while it lives; the earlier observer comes back after, also
+// when the test ends early.
+class PresentCounting {
+public:
+    PresentCounting() : previous_(SetControlPresentObserver(&CountPresent)) {}
+    ~PresentCounting() { SetControlPresentObserver(previous_); }
+    PresentCounting(const PresentCounting&) = delete;
+    PresentCounting& operator=(const PresentCounting&) = delete;
+
+private:
+    ControlPresentObserver previous_;
+};
 
 }  // namespace
 
@@ -421,27 +435,25 @@ TEST(ControlGeometry, WorkerThreadsChangeAControlWhilePaintingAndPresentingStayO
     uiThread = GetCurrentThreadId();
     presentsOffThread = 0;
     presentCount = 0;
-    const ControlPresentObserver previous = SetControlPresentObserver(&CountPresent);
+    const PresentCounting counting;
 
-    std::atomic<int> finished{0};
-    std::thread captions([&] {
-        for (int i = 0; i < 300; ++i) {
-            control.Caption(std::to_string(i));
-            control.Visible(i % 2);
-        }
-        ++finished;
-    });
-    std::thread places([&] {
-        for (int i = 0; i < 300; ++i) {
-            control.Left(10 + i % 50);
-            control.Top(10 + i % 40);
-            control.Move(std::nullopt, std::nullopt, std::nullopt, std::nullopt, /*present=*/i % 10 == 0);
-        }
-        ++finished;
-    });
-    PumpMessagesUntil([&] { return finished == 2; }, 120000);
-    captions.join();
-    places.join();
+    ASSERT_TRUE(RunOnWorkersWhilePumping({
+        {"Caption and Visible",
+         [&] {
+             for (int i = 0; i < 300; ++i) {
+                 control.Caption(std::to_string(i));
+                 control.Visible(i % 2);
+             }
+         }},
+        {"Left, Top and Move",
+         [&] {
+             for (int i = 0; i < 300; ++i) {
+                 control.Left(10 + i % 50);
+                 control.Top(10 + i % 40);
+                 control.Move(std::nullopt, std::nullopt, std::nullopt, std::nullopt, /*present=*/i % 10 == 0);
+             }
+         }},
+    }));
 
     EXPECT_EQ(control.paintsOffThread.load(), 0);
     EXPECT_EQ(presentsOffThread.load(), 0);
@@ -458,22 +470,19 @@ TEST(ControlGeometry, WorkerThreadsChangeAControlWhilePaintingAndPresentingStayO
     EXPECT_EQ(LiveSurfaceCount(), surfaces);
 
     // A fade started from a worker runs on the window thread and ends with the new look.
-    std::atomic<int> started{0};
-    std::thread fader([&] {
+    int started = 0;
+    ASSERT_TRUE(RunCarriedFromWorker("CreateSurfaceDC and StartAnimation", [&] {
         Surface snapshot(control.CreateSurfaceDC());
         FillSurface(snapshot.get(), kBlue);
         started = control.StartAnimation(std::move(snapshot));
-    });
-    PumpMessagesUntil([&] { return started != 0; }, 10000);
-    fader.join();
-    EXPECT_EQ(started.load(), 1);
+    }));
+    EXPECT_EQ(started, 1);
     PumpMessagesUntil([&] { return control.AnimationTimer() == 0; }, 10000);
     EXPECT_EQ(control.AnimationTimer(), 0u);
     EXPECT_TRUE(control.Animations().empty());
     EXPECT_EQ(PixelAt(f.Record().controls(1)->surface, 5, 5), kBlue);
     EXPECT_EQ(PixelAt(f.Kept(), control.Left() + 20, control.Top() + 15), kBlue);
     EXPECT_EQ(presentsOffThread.load(), 0);
-    SetControlPresentObserver(previous);
 }
 
 TEST(ControlGeometry, AContainerHearsItsChildrenComeMoveResizeAndGo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "skin/controls/control_rect_buffers.h"
@@ -45,6 +46,18 @@ void SetKeys(std::initializer_list<int> down) {
     SetKeyboardState(state);
 }
 
+// A window as a failure names it: the form, the child, none or another one by class and thread.
+std::string Named(HWND window, HWND child, HWND form) {
+    if (window == nullptr) return "none";
+    if (window == form) return "the form";
+    if (window == child) return "the child";
+    char cls[64] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return std::string("a window of class ") + cls + " on thread " +
+           std::to_string(GetWindowThreadProcessId(window, nullptr)) + " (this one is " +
+           std::to_string(GetCurrentThreadId()) + ")";
+}
+
 class ControlMessages : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +66,25 @@ protected:
         ASSERT_EQ(control.Create(f.window, {.left = 10, .top = 20, .width = 30, .height = 40}), 1);
     }
     void TearDown() override { SetKeys({}); }
+
+    // Gives the keyboard focus to `child`, a window on the form. The form, a window of this
+    // thread, is shown and made the foreground and active window first, as this thread may do
+    // for its own windows with no window manager's help; a focus that still goes elsewhere fails,
+    // naming where it is.
+    testing::AssertionResult FocusChildWindow(HWND child) {
+        ShowWindow(f.window, SW_SHOW);
+        SetForegroundWindow(f.window);
+        SetActiveWindow(f.window);
+        SetFocus(child);
+        if (GetFocus() == child) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the child window did not take the focus: the focus is on " << Named(GetFocus(), child, f.window)
+               << ", the active window is " << Named(GetActiveWindow(), child, f.window) << ", the foreground window is "
+               << Named(GetForegroundWindow(), child, f.window) << "; the form is "
+               << (IsWindowVisible(f.window) ? "shown" : "hidden") << (IsWindowEnabled(f.window) ? "" : " and disabled")
+               << ", the child " << (IsWindowVisible(child) ? "shown" : "hidden")
+               << (IsWindowEnabled(child) ? "" : " and disabled");
+    }
 
     ShownForm f;
     TestControl control;
@@ -230,12 +262,7 @@ TEST_F(ControlMessages, HidingOrDestroyingTheFocusedControlClearsTheFormsFocus) 
 TEST_F(ControlMessages, TakingTheFocusFromAChildWindowSwapsTheFormsKeyProcedureUntilTheFocusGoes) {
     HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, f.window, nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
-    SetForegroundWindow(f.window);
-    SetFocus(edit);
-    if (GetFocus() != edit) {
-        DestroyWindow(edit);
-        GTEST_SKIP() << "the child window could not take the focus here";
-    }
+    ASSERT_TRUE(FocusChildWindow(edit));
     const std::intptr_t saved = ReadWindowProperty(f.window, kFormProcProperty);
     Send(control, WM_SETFOCUS);
     EXPECT_EQ(ReadWindowProperty(f.window, kFormProcProperty), reinterpret_cast<std::intptr_t>(&FocusedKeyProc));
@@ -245,29 +272,27 @@ TEST_F(ControlMessages, TakingTheFocusFromAChildWindowSwapsTheFormsKeyProcedureU
     DestroyWindow(edit);
 }
 
-TEST_F(ControlMessages, AFocusedControlThatIsDisabledOrHiddenGivesTheKeyProcedureBackAtOnce) {
+TEST_F(ControlMessages, AFocusedControlThatIsDisabledHiddenOrDestroyedGivesTheKeyProcedureBackAtOnce) {
+    // A disabled or hidden control hears that it lost the focus; a destroyed one drops it unheard.
     const struct {
         const char* name;
         void (*dropFocus)(TestControl&);
+        std::vector<std::vector<std::int32_t>> lostFocusEvents;
     } cases[] = {
-        {"disabled", [](TestControl& c) { c.Disabled(1); }},
-        {"hidden", [](TestControl& c) { c.Visible(0); }},
+        {"disabled", [](TestControl& c) { c.Disabled(1); }, {{2}}},
+        {"hidden", [](TestControl& c) { c.Visible(0); }, {{2}}},
+        {"destroyed", [](TestControl& c) { c.Destroy(); }, {}},
     };
     HWND edit =
         CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, f.window, nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
-    SetForegroundWindow(f.window);
     const std::intptr_t saved = ReadWindowProperty(f.window, kFormProcProperty);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestControl focused;
         ASSERT_EQ(focused.Create(f.window, {.left = 50, .focusable = 1}), 2);
         focused.SetLostFocusHandler(Address(&OneArgument));
-        SetFocus(edit);
-        if (GetFocus() != edit) {
-            DestroyWindow(edit);
-            GTEST_SKIP() << "the child window could not take the focus here";
-        }
+        ASSERT_TRUE(FocusChildWindow(edit));
         // A press on the control while the child window had the focus: the form's focus moves to
         // it and it swaps the form's key procedure.
         SendMessageA(f.window, ToMessage(FormMessage::WriteFocusedId), 2, 0);
@@ -276,7 +301,7 @@ TEST_F(ControlMessages, AFocusedControlThatIsDisabledOrHiddenGivesTheKeyProcedur
         calls.clear();
         c.dropFocus(focused);
         EXPECT_EQ(ReadWindowProperty(f.window, kFormProcProperty), saved);
-        EXPECT_EQ(calls, (std::vector<std::vector<std::int32_t>>{{2}}));
+        EXPECT_EQ(calls, c.lostFocusEvents);
         EXPECT_EQ(f.form.FocusedId(), 0);
     }
     DestroyWindow(edit);
@@ -383,6 +408,28 @@ TEST_F(ControlMessages, TheCursorIsTheClassCursorOnlyWhileTheMouseIsOverTheContr
     EXPECT_EQ(control.Cursor(), LoadCursorA(nullptr, IDC_WAIT));
     control.Destroy();
     EXPECT_EQ(control.Cursor(), nullptr);
+}
+
+TEST_F(ControlMessages, LeavingTheControlPutsTheFormsSavedCursorBackOnlyWhenThereIsOne) {
+    using form_test::ClassCursorOf;
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    const struct {
+        const char* name;
+        HCURSOR saved;        // the form's "Ck_YGbzz"
+        HCURSOR afterLeave;   // the class cursor once the mouse has left the control
+    } cases[] = {{"the form saved the arrow", arrow, arrow}, {"the form saved none", nullptr, hand}};
+    const std::intptr_t kept = ReadWindowProperty(f.window, kClassCursorProperty);
+    ASSERT_EQ(control.SetCursor(ToInt(CursorKind::Hand)), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWindowProperty(f.window, kClassCursorProperty, reinterpret_cast<std::intptr_t>(c.saved));
+        Send(control, WM_MOUSEHOVER);
+        ASSERT_EQ(ClassCursorOf(f.window), hand);
+        Send(control, WM_MOUSELEAVE);
+        EXPECT_EQ(ClassCursorOf(f.window), c.afterLeave);
+    }
+    WriteWindowProperty(f.window, kClassCursorProperty, kept);
 }
 
 TEST_F(ControlMessages, TheHoveredControlTakesANewCursorAtOnce) {

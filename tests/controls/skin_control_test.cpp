@@ -6,14 +6,23 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "skin/controls/control_rect_buffers.h"
+#include "skin/controls/image_strip.h"
+#include "skin/controls/skin_button.h"
+#include "skin/controls/skin_carousel.h"
+#include "skin/controls/skin_check_box.h"
+#include "skin/controls/skin_label.h"
+#include "skin/controls/skin_progress_bar.h"
+#include "skin/controls/skin_shape.h"
+#include "skin/controls/skin_toolbar.h"
 #include "skin/form/form_support.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -84,17 +93,6 @@ std::atomic<DWORD> destroyedOnThread{0};
 std::int32_t __stdcall OnDestroyedNoteThread(std::int32_t) {
     destroyedOnThread = GetCurrentThreadId();
     return 0;
-}
-
-// Runs fn on a worker while this thread pumps its messages, as the installer's workers call.
-void OnWorker(const std::function<void()>& fn) {
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        fn();
-        done = true;
-    });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 20000));
-    worker.join();
 }
 
 }  // namespace
@@ -248,7 +246,8 @@ TEST(SkinControl, CreateAndDestroyCalledFromAWorkerRunOnTheFormsThread) {
     CallsFromOtherThreads calls(controlsInUse);
 
     int created = 0;
-    OnWorker([&] { created = control.Create(f.window, {.left = 10, .top = 10, .width = 20, .height = 20}); });
+    ASSERT_TRUE(RunOnWorkerWhilePumping(
+        "Create", [&] { created = control.Create(f.window, {.left = 10, .top = 10, .width = 20, .height = 20}); }));
     ASSERT_EQ(created, 1);
     EXPECT_EQ(f.Record().controls(1)->control, &control);
     EXPECT_NE(control.GetMessageThunk(), 0u);
@@ -259,7 +258,7 @@ TEST(SkinControl, CreateAndDestroyCalledFromAWorkerRunOnTheFormsThread) {
 
     calls.spans.clear();
     destroyedOnThread = 0;
-    OnWorker([&] { control.Destroy(); });
+    ASSERT_TRUE(RunOnWorkerWhilePumping("Destroy", [&] { control.Destroy(); }));
     EXPECT_EQ(control.GetId(), 0);
     EXPECT_EQ(f.Record().controls(1)->free, 1);
     EXPECT_TRUE(calls.Saw({1, 0}));
@@ -403,4 +402,179 @@ TEST(ControlRectBuffers, AReplyIsReadOnlyFromTheReplyBuffer) {
     EXPECT_EQ(ReadRectReply(address)->bottom, 4);
     EXPECT_FALSE(ReadRectReply(1).has_value());
     EXPECT_FALSE(ReadRectReply(RectAddress(leftRectBuffer)).has_value());
+}
+
+// ---- Every control class's operations as callback entry points ----
+
+namespace {
+
+// What one class's method table must hold: for each of its operations after the base's, its
+// number and argument count; the numbers that have no entry point; and calls through the entry
+// points, each with the effect it must have.
+struct MethodTableCase {
+    const char* className;
+    std::function<std::unique_ptr<SkinControl>()> make;
+    std::vector<std::pair<std::int32_t, std::int32_t>> entries;   // {number, argument count}
+    std::vector<std::int32_t> empty;
+    std::function<void(SkinControl&, HWND form)> callThroughEntries;
+};
+
+template <class Control>
+std::unique_ptr<SkinControl> Make() {
+    return std::make_unique<Control>();
+}
+
+// Calls the object's entry point n with the arguments (their count picks the entry point).
+std::int32_t CallEntry(SkinControl& control, std::int32_t n, std::initializer_list<std::int32_t> arguments) {
+    const MethodThunk entry = control.GetMethodCallback(n, static_cast<std::int32_t>(arguments.size()));
+    EXPECT_NE(entry, 0u) << "entry point " << n;
+    return entry != 0 ? CallSubroutine(entry, arguments) : 0;
+}
+
+int TypeOf(HWND form, const SkinControl& control) {
+    return formRegistry.Find(form)->controls(control.GetId())->type;
+}
+
+const MethodTableCase kMethodTables[] = {
+    {"SkinButton", &Make<SkinButton>,
+     {{1, 2}, {2, 2}, {3, 3}, {4, 1}, {5, 8}, {6, 3}, {7, 0}, {8, 0}},
+     {9},
+     [](SkinControl& control, HWND form) {
+         const ColourButtonOptions options{.faceColour = 0x123456};
+         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::ColourButton));
+         EXPECT_EQ(CallEntry(control, 7, {}), 0x123456);
+         CallEntry(control, 6, {0x654321, 0, 0});
+         EXPECT_EQ(static_cast<SkinButton&>(control).GetColour(), 0x654321);
+     }},
+    {"SkinProgressBar", &Make<SkinProgressBar>,
+     {{1, 2}, {2, 1}, {3, 2}, {4, 0}, {5, 0}, {6, 1}, {7, 1}, {8, 0}},
+     {9},
+     [](SkinControl& control, HWND form) {
+         auto& bar = static_cast<SkinProgressBar&>(control);
+         const ProgressBarOptions options{.minimum = 5, .maximum = 200};
+         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::ProgressBar));
+         EXPECT_EQ(CallEntry(control, 3, {50, 1}), 50);
+         EXPECT_EQ(bar.Value(), 50);
+         EXPECT_EQ(CallEntry(control, 4, {}), 200);
+         EXPECT_EQ(CallEntry(control, 5, {}), 5);
+         EXPECT_EQ(CallEntry(control, 6, {300}), 300);
+         EXPECT_EQ(bar.Maximum(), 300);
+     }},
+    {"SkinLabel", &Make<SkinLabel>,
+     {{1, 2}, {2, 2}, {3, 2}, {4, 0}},
+     {5},
+     [](SkinControl& control, HWND form) {
+         auto& label = static_cast<SkinLabel&>(control);
+         const LabelOptions options{.caption = "x"};
+         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Label));
+         CallEntry(control, 2, {2, 1});
+         EXPECT_EQ(label.SetHorizontalAlign(), 2);
+         EXPECT_EQ(label.SetVerticalAlign(), 1);
+         CallEntry(control, 3, {0, 1});
+         EXPECT_EQ(label.SetVerticalAlign(), 0);
+         EXPECT_EQ(label.SetHorizontalAlign(), 2);
+     }},
+    {"SkinToolbar", &Make<SkinToolbar>,
+     {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 0}, {7, 5}, {8, 2}, {9, 0}, {10, 1}, {11, 2}, {12, 1}, {13, 2},
+      {15, 2}, {16, 1}},
+     {14, 17},
+     [](SkinControl& control, HWND form) {
+         auto& toolbar = static_cast<SkinToolbar&>(control);
+         ImageStrip strip;
+         strip.Add(surface_pixels::SolidPng(20, 20, kRed));
+         const ToolbarCreateOptions where{.width = 60, .height = 20};
+         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&strip), SubroutineArgument(&where)}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Toolbar));
+         EXPECT_EQ(CallEntry(control, 2, {1, 0}), 1);
+         const ToolbarItemImages images{.caption = Text("new")};
+         CallEntry(control, 4, {1, SubroutineArgument(&images)});
+         EXPECT_EQ(toolbar.Item(1).caption, "new");
+         EXPECT_EQ(toolbar.Item(1).disabled, 0);
+         EXPECT_EQ(CallEntry(control, 15, {1, 77}), 1);
+         EXPECT_EQ(toolbar.GetItemData(1), 77);
+         EXPECT_EQ(CallEntry(control, 16, {1}), 77);
+     }},
+    {"SkinCheckBox", &Make<SkinCheckBox>,
+     {{1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 1}, {9, 0}, {10, 0}},
+     {11},
+     [](SkinControl& control, HWND form) {
+         auto& box = static_cast<SkinCheckBox&>(control);
+         EXPECT_GE(CallEntry(control, 3, {SubroutineArgument(form), 0}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::CheckBox));
+         EXPECT_EQ(box.FocusRectangle(), 1) << "the standard box draws its focus rectangle";
+         CallEntry(control, 6, {0, 1});
+         EXPECT_EQ(box.FocusRectangle(), 0);
+         EXPECT_EQ(box.Checked(), 0);
+         CallEntry(control, 5, {1, 1});
+         EXPECT_EQ(box.Checked(), 1);
+         EXPECT_EQ(CallEntry(control, 5, {0, 0}), 1);
+         EXPECT_EQ(box.FocusRectangle(), 0);
+     }},
+    {"SkinCarousel", &Make<SkinCarousel>,
+     {{1, 2}, {2, 1}, {3, 0}, {4, 3}, {5, 0}, {6, 0}, {7, 1}, {8, 0}, {9, 4}, {12, 0}, {13, 0}},
+     {10, 11, 14},
+     [](SkinControl& control, HWND form) {
+         auto& carousel = static_cast<SkinCarousel&>(control);
+         const CarouselOptions options{.width = 40, .height = 30};
+         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Carousel));
+         const Bytes slide = surface_pixels::SolidPng(40, 30, kGreen);
+         EXPECT_EQ(CallEntry(control, 2, {SubroutineArgument(&slide)}), 1);
+         EXPECT_EQ(CallEntry(control, 12, {}), 0);
+         EXPECT_NE(CallEntry(control, 4, {60000, 1, 0}), 0);
+         EXPECT_EQ(carousel.Interval(), 60000);
+         EXPECT_EQ(CallEntry(control, 12, {}), 1);
+         CallEntry(control, 6, {});
+         EXPECT_EQ(carousel.IsRunning(), 0);
+         EXPECT_EQ(carousel.SlideTimer(), 0u);
+     }},
+    {"SkinShape", &Make<SkinShape>,
+     {{1, 2}, {2, 1}, {3, 6}, {4, 0}},
+     {5},
+     [](SkinControl& control, HWND form) {
+         auto& shape = static_cast<SkinShape&>(control);
+         const ShapeOptions options{.width = 40, .height = 30, .kind = ShapeKind::Rectangle};
+         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Shape));
+         EXPECT_EQ(shape.Kind(), ShapeKind::Rectangle);
+         EXPECT_EQ(shape.GradientOn(), 0);
+         CallEntry(control, 3, {1, 0xB26600, 60, 0xFFFFFF, 240, 1});
+         EXPECT_EQ(shape.GradientOn(), 1);
+     }},
+};
+
+// The largest argument count any entry point here takes, and one more.
+constexpr std::int32_t kArgumentCountsTried = 9;
+
+}  // namespace
+
+TEST(ControlMethodTables, EachClassNumbersItsOperationsWithTheirArgumentCountsAndLeavesTheRestEmpty) {
+    HWND form = SharedForm().window;
+    for (const MethodTableCase& c : kMethodTables) {
+        SCOPED_TRACE(c.className);
+        // Asked for with another argument count, an operation has no entry point.
+        const std::unique_ptr<SkinControl> asked = c.make();
+        for (const auto& [n, count] : c.entries) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(asked->GetMethodCallback(n, count + 1), 0u);
+        }
+        // Numbers without an operation of their own answer 0 for every count; so do 0, and the
+        // numbers past the class's last operation.
+        std::vector<std::int32_t> none = c.empty;
+        none.push_back(0);
+        for (std::int32_t n : none) {
+            for (std::int32_t count = 0; count <= kArgumentCountsTried; ++count) {
+                EXPECT_EQ(c.make()->GetMethodCallback(n, count), 0u) << n << " with " << count << " arguments";
+            }
+        }
+        // With its argument count, each has one; the calls reach the operations of their numbers.
+        const std::unique_ptr<SkinControl> control = c.make();
+        for (const auto& [n, count] : c.entries) EXPECT_NE(control->GetMethodCallback(n, count), 0u) << n;
+        c.callThroughEntries(*control, form);
+        control->Destroy();
+        EXPECT_EQ(control->GetId(), 0);
+    }
 }

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "skin/form/form_support.h"
@@ -20,6 +18,7 @@
 #include "tests/controls/gdip_call_watch.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -310,15 +309,11 @@ TEST(SkinLabel, ABackgroundIsDrawnOnlyWithAColourAndAnAlpha) {
 
 TEST(SkinLabel, TheCaptionSetFromAWorkerThreadIsDrawnOnTheFormsThread) {
     StatusLabel l;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    ASSERT_TRUE(RunOnWorkerWhilePumping("Caption", [&] {
         l.label.Caption(kWorking);
         l.label.Caption(" ");
         l.label.Caption("正在安装VC支持库......");
-        done = true;
-    });
-    PumpMessagesUntil([&] { return done.load(); }, 10000);
-    worker.join();
+    }));
     EXPECT_EQ(l.label.Caption(), "正在安装VC支持库......");
     const RECT ink = InkBox(l.Surface());
     EXPECT_FALSE(IsRectEmpty(&ink));

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gdip/gdip_base.h"
@@ -27,6 +26,7 @@
 #include "tests/controls/gdip_call_watch.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -293,15 +293,12 @@ TEST(SkinProgressBar, ValuesSetFromAWorkerThreadEndWithTheLastOneDrawnOnTheForms
     uiThread = GetCurrentThreadId();
     presentsOffThread = 0;
     const ControlPresentObserver previous = SetControlPresentObserver(&CountPresent);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    const testing::AssertionResult valuesSet = RunOnWorkerWhilePumping("Value", [&] {
         for (int i = 1; i <= 200; ++i) b.bar.Value(i % 100 + 1);
         b.bar.Value(98);
-        done = true;
     });
-    PumpMessagesUntil([&] { return done.load(); }, 60000);
-    worker.join();
     SetControlPresentObserver(previous);
+    ASSERT_TRUE(valuesSet);
     EXPECT_EQ(presentsOffThread, 0);
     EXPECT_EQ(b.bar.Value(), 98);
     EXPECT_EQ(FilledWidth(MiddleRow(b.Surface(), 722, 17), empty), 708);

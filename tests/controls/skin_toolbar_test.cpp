@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "tests/controls/test_control.h"
 #include "tests/controls/face_pixels.h"
 #include "tests/controls/tool_info.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -394,10 +393,8 @@ TEST(SkinToolbar, DestructionClearsItAndAToolbarMadeAgainDrawsOnItsNewSurface) {
 
 TEST(SkinToolbar, ItemOperationsFromAnotherThreadRunOnTheFormsThread) {
     ToolbarOnForm t;
-    std::atomic<int> index{0};
-    std::thread worker([&] { index = t.toolbar.InsertItem(4, {.tooltip = "from a worker"}); });
-    PumpMessagesUntil([&] { return index != 0; }, 3000);
-    worker.join();
+    int index = 0;
+    ASSERT_TRUE(RunCarriedFromWorker("InsertItem", [&] { index = t.toolbar.InsertItem(4, {.tooltip = "from a worker"}); }));
     EXPECT_EQ(index, 4);
     EXPECT_EQ(t.ItemColour(4), kWhite);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A small control class for the base's tests: it paints itself in one opaque colour, presents for
 // every redraw but Normal, and records what reached it (redraw modes and threads, the filter,
-// its own handler and the default handling, timer ticks), so the base can be proven on its own.
+// its own handler and the default handling with its thread, timer ticks), so the base can be proven on its own.
 
 #include <windows.h>
 
@@ -65,6 +65,8 @@ public:
     std::atomic<int> paintsOffThread{0};
     std::atomic<int> paints{0};
     std::vector<UINT_PTR> ticks;
+    // The thread the default handling last ran on.
+    std::atomic<DWORD> defaultMessageThread{0};
 
     using SkinControl::Slot;
     using SkinControl::Form;
@@ -76,6 +78,7 @@ public:
 
     LRESULT DefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (recording) heard.Record(message, kDefault, lParam);
+        defaultMessageThread = GetCurrentThreadId();
         return SkinControl::DefaultMessage(window, message, wParam, lParam);
     }
 

@@ -51,6 +51,11 @@ HWND MakeStartWindow(int width = 744, int height = 454) {
                            nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
+// The title toolbar of a form that has one.
+SkinToolbar& TitleToolbarOf(SkinForm& form) {
+    return static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar();
+}
+
 // The installer's form: the start-up window attached layered with its background, a black
 // rounded border and the close and minimize buttons (no show or close animation). The window is
 // not shown: under Wine without a window manager a shown window takes seconds to go, and the
@@ -75,7 +80,7 @@ struct InstallerForm {
     ~InstallerForm() {
         if (IsWindow(window)) DestroyWindow(window);
     }
-    SkinToolbar& Toolbar() { return static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar(); }
+    SkinToolbar& Toolbar() { return TitleToolbarOf(form); }
     HDC ToolbarSurface() { return formRegistry.Find(window)->controls(Toolbar().GetId())->surface.get(); }
     // A left click at the centre of item `index`, delivered to the toolbar as the form delivers it.
     void Click(int index) {
@@ -104,6 +109,15 @@ face_pixels::Picture Frame(int strip, int index) {
         images.Load(embedded::titleButtonStrip1);
     }
     return face_pixels::Decode(images.ImageBytes(index));
+}
+
+// A created form with the maximize and close buttons: its maximize item is the first.
+HWND CreateWithMaximizeButton(SkinForm& form) {
+    UseSkinToolbarTitleBars();
+    HWND window = form.Create({.width = 300, .height = 200, .titleButtons = kMaximize | kClose});
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(form.MaximizeItem(), 1);
+    return window;
 }
 
 }  // namespace
@@ -295,22 +309,20 @@ TEST(TitleButtons, ACreatedFormGetsItsButtonsToo) {
     EXPECT_EQ(form.GetTitleBar()->HasHostWindow(), 0);
     window = form.Create({.width = 200, .height = 100, .titleButtons = kClose | kMinimize});
     EXPECT_EQ(form.GetTitleBar()->ControlId(), 1);
-    EXPECT_EQ(static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar().ItemCount(), 2);
+    EXPECT_EQ(TitleToolbarOf(form).ItemCount(), 2);
     DestroyWindow(window);
 }
 
 TEST(TitleButtons, AFormMadeAgainWithoutAMaximizeButtonGivesNoItemTheRestoreLookOnMaximize) {
-    UseSkinToolbarTitleBars();
     SkinForm form;
-    HWND window = form.Create({.width = 300, .height = 200, .titleButtons = kClose | kMaximize});
+    HWND window = CreateWithMaximizeButton(form);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(form.MaximizeItem(), 1);
     DestroyWindow(window);
 
     window = form.Create({.width = 300, .height = 200, .titleButtons = kMinimize | kClose});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(form.MaximizeItem(), 0);
-    SkinToolbar& toolbar = static_cast<TitleToolbar*>(form.GetTitleBar())->Toolbar();
+    SkinToolbar& toolbar = TitleToolbarOf(form);
     SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_EQ(form.IsMaximized(), 1);
     // The minimize item keeps its own frames and text.
@@ -318,6 +330,22 @@ TEST(TitleButtons, AFormMadeAgainWithoutAMaximizeButtonGivesNoItemTheRestoreLook
     EXPECT_EQ(toolbar.Item(1).normalImage, 15);
     EXPECT_EQ(toolbar.ItemText(2), "关闭");
     DestroyWindow(window);
+}
+
+TEST(TitleButtons, ASecondCallForTheButtonsOfALiveFormAddsNoItemAndKeepsTheMaximizeItem) {
+    SkinForm form;
+    HWND window = CreateWithMaximizeButton(form);
+    ASSERT_NE(window, nullptr);
+    SkinToolbar& toolbar = TitleToolbarOf(form);
+    // The same buttons asked for again, as a program reaches the operation: through the table.
+    CallSubroutine(form.GetMethodCallback(74, 2), {formRegistry.IndexOfWindow(window), kMaximize | kClose});
+    EXPECT_EQ(toolbar.ItemCount(), 2);
+    EXPECT_EQ(form.MaximizeItem(), 1);
+    SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(toolbar.ItemText(1), "还原");
+    EXPECT_EQ(toolbar.Item(1).normalImage, 23);
+    DestroyWindow(window);
+    EXPECT_EQ(form.MaximizeItem(), 0) << "the item goes with the window";
 }
 
 TEST(TitleButtons, TheFormsCallbackTableReachesTheTitleButtonOperations) {

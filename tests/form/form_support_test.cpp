@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <map>
-#include <thread>
 #include <vector>
 
 #include "skin/form/form_registry.h"
@@ -14,6 +12,7 @@
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -200,23 +199,17 @@ TEST(CallFormProc, FromAnotherThreadTheProcedureRunsOnTheWindowsThread) {
     FormProbe probe;
     form.Record().windowProc = MakeMethodThunk(&probe, &ProbeThreadProc);
 
-    std::atomic<LRESULT> answer{0};
-    std::atomic<bool> done{false};
-    std::thread caller([&] {
-        answer = CallFormProc(window, WM_USER, 1, 2);
-        done = true;
-    });
+    LRESULT answer = 0;
     // The window's thread serves the call while it pumps.
-    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
-    caller.join();
-    EXPECT_EQ(answer.load(), 31);
+    ASSERT_TRUE(RunCarriedFromWorker("CallFormProc", [&] { answer = CallFormProc(window, WM_USER, 1, 2); }));
+    EXPECT_EQ(answer, 31);
     EXPECT_EQ(probe.thread, GetCurrentThreadId());
 
     // A window that is gone answers as no form does, from any thread.
     DestroyWindow(window);
-    std::thread late([&] { answer = CallFormProc(window, WM_USER, 1, 2); });
-    late.join();
-    EXPECT_EQ(answer.load(), -1);
+    ASSERT_TRUE(RunOnWorkerWithoutPumping("CallFormProc on a window that is gone",
+                                          [&] { answer = CallFormProc(window, WM_USER, 1, 2); }));
+    EXPECT_EQ(answer, -1);
 }
 
 TEST(ForwardToControl, FromAnotherThreadTheControlIsReachedOnTheWindowsThread) {
@@ -227,22 +220,16 @@ TEST(ForwardToControl, FromAnotherThreadTheControlIsReachedOnTheWindowsThread) {
     FormProbe probe;
     form.Record().Entries(ControlEntry::Message).Append(MakeMethodThunk(&probe, &ProbeThreadProc));
 
-    std::atomic<LRESULT> answer{0};
-    std::atomic<bool> done{false};
-    std::thread caller([&] {
-        answer = ForwardToControl(1, window, WM_USER, 1, 2);
-        done = true;
-    });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 5000));
-    caller.join();
-    EXPECT_EQ(answer.load(), 31);
+    LRESULT answer = 0;
+    ASSERT_TRUE(RunCarriedFromWorker("ForwardToControl", [&] { answer = ForwardToControl(1, window, WM_USER, 1, 2); }));
+    EXPECT_EQ(answer, 31);
     EXPECT_EQ(probe.thread, GetCurrentThreadId());
 
     // A window that is gone answers as no form does.
     DestroyWindow(window);
-    std::thread late([&] { answer = ForwardToControl(1, window, WM_USER, 1, 2); });
-    late.join();
-    EXPECT_EQ(answer.load(), 1);
+    ASSERT_TRUE(RunOnWorkerWithoutPumping("ForwardToControl on a window that is gone",
+                                          [&] { answer = ForwardToControl(1, window, WM_USER, 1, 2); }));
+    EXPECT_EQ(answer, 1);
 }
 
 TEST(MoveDockedWindows, DockedWindowsFollowTheFormsPlaceAndComingVisibility) {

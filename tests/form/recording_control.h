@@ -93,7 +93,7 @@ public:
 };
 
 // Where and how a test control sits in its form.
-struct ControlSpec {
+struct ControlPlacement {
     RECT rect{};
     int focusable = 0;
     int visible = 1;
@@ -103,19 +103,19 @@ struct ControlSpec {
 
 // Gives the form one more control slot reaching `control` (message and event-lookup entry points;
 // the form's teardown frees them); answers the new id. The control must outlive the form window.
-inline int RegisterControl(HWND window, RecordingControl& control, const ControlSpec& spec) {
+inline int RegisterControl(HWND window, RecordingControl& control, const ControlPlacement& placement) {
     FormRecord* record = formRegistry.Find(window);
     EXPECT_NE(record, nullptr);
     if (record == nullptr) return 0;
     auto slot = std::make_unique<ControlRecord>();
     const int id = static_cast<int>(record->controls.Size() + 1);
     slot->id = id;
-    slot->rect = spec.rect;
-    slot->focusable = spec.focusable;
-    slot->visible = spec.visible;
-    slot->hiddenByOwnProperty = spec.visible ? 0 : 1;
-    slot->disabled = spec.disabled;
-    slot->containerId = spec.container;
+    slot->rect = placement.rect;
+    slot->focusable = placement.focusable;
+    slot->visible = placement.visible;
+    slot->hiddenByOwnProperty = placement.visible ? 0 : 1;
+    slot->disabled = placement.disabled;
+    slot->containerId = placement.container;
     record->controls.Append(std::move(slot));
     for (int kind = 0; kind < kControlEntryKinds; ++kind) {
         MethodThunk entry = 0;
@@ -125,7 +125,7 @@ inline int RegisterControl(HWND window, RecordingControl& control, const Control
     }
     control.SetId(id);
     control.SetHostWindow(window);
-    control.SetContainerId(spec.container);
+    control.SetContainerId(placement.container);
     return id;
 }
 

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "skin/form/background_image.h"
@@ -17,6 +15,7 @@
 #include "skin/render/window_property.h"
 #include "tests/form/form_test_helpers.h"
 #include "tests/form/surface_pixels.h"
+#include "tests/support/worker_call.h"
 
 using namespace surface_pixels;
 
@@ -260,35 +259,27 @@ TEST(SkinFormBackgroundThreads, PresentsAndCrossFadesFromAnotherThreadWhileTheWi
         PumpFor(150);
         const Bytes first = SolidPng(64, 48, 0xFF2080C0);
         const Bytes second = SolidPng(64, 48, 0xFFC08020);
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            for (int i = 0; i < 300; ++i) {
-                f.form.Present();
-                f.form.SetBackgroundImage(std::nullopt, std::nullopt, (i % 2) != 0 ? first : second, std::nullopt, 1,
-                                          (i % 3) == 0 ? std::optional<int>(0) : std::nullopt);
-            }
-            done = true;
-        });
-        // One message, one composition of this thread's own, and again; the worker waits on this
-        // thread's messages, so the pumping goes on until it is through.
+        // Between the worker's calls this thread composes the picture of its own, as often as
+        // they come.
         int compositions = 0;
-        while (!done.load()) {
-            MSG message;
-            const bool got = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
-            if (got) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-            ComposeRequest request;
-            if (Property(f.window, kCrossFadeRunningProperty) == 1) {
-                request.underlay = ReadWindowHandleProperty<HDC>(f.window, kPreviousBackgroundProperty);
-                request.alpha = static_cast<int>(Property(f.window, kFadeAlphaProperty));
-            }
-            DeleteSurface(ComposeWindowSurface(f.window, request));
-            ++compositions;
-            if (!got) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-        worker.join();
+        ASSERT_TRUE(RunOnWorkerWhilePumping(
+            "Present and SetBackgroundImage",
+            [&] {
+                for (int i = 0; i < 300; ++i) {
+                    f.form.Present();
+                    f.form.SetBackgroundImage(std::nullopt, std::nullopt, (i % 2) != 0 ? first : second,
+                                              std::nullopt, 1, (i % 3) == 0 ? std::optional<int>(0) : std::nullopt);
+                }
+            },
+            [&] {
+                ComposeRequest request;
+                if (Property(f.window, kCrossFadeRunningProperty) == 1) {
+                    request.underlay = ReadWindowHandleProperty<HDC>(f.window, kPreviousBackgroundProperty);
+                    request.alpha = static_cast<int>(Property(f.window, kFadeAlphaProperty));
+                }
+                DeleteSurface(ComposeWindowSurface(f.window, request));
+                ++compositions;
+            }));
         EXPECT_GT(compositions, 100);
 
         EXPECT_TRUE(PumpMessagesUntil(
@@ -302,8 +293,9 @@ TEST(SkinFormBackgroundThreads, PresentsAndCrossFadesFromAnotherThreadWhileTheWi
 
         DestroyWindow(f.window);
         // With the window gone a call from another thread does nothing.
-        std::thread late([&] { f.form.SetBackgroundImage(kRedBgr, std::nullopt, first, std::nullopt, 1); });
-        late.join();
+        ASSERT_TRUE(RunOnWorkerWithoutPumping("SetBackgroundImage on a window that is gone", [&] {
+            f.form.SetBackgroundImage(kRedBgr, std::nullopt, first, std::nullopt, 1);
+        }));
         EXPECT_EQ(f.form.FadeTimer(), 0u);
     }
     EXPECT_EQ(LiveSurfaceCount(), baseline);

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <deque>
-#include <thread>
 #include <vector>
 
 #include "skin/form/form_registry.h"
@@ -17,6 +15,7 @@
 #include "tests/form/form_test_helpers.h"
 #include "tests/form/recording_control.h"
 #include "tests/support/test_support.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -42,9 +41,9 @@ struct FocusForm {
     SequenceEntry TabUp(int modifiers) const {
         return Raised(UserEvent::KeyUp, Source(f.window), Pair(VK_TAB, modifiers));
     }
-    int Add(const ControlSpec& spec) {
+    int Add(const ControlPlacement& placement) {
         RecordingControl& control = controls.emplace_back();
-        return RegisterControl(f.window, control, spec);
+        return RegisterControl(f.window, control, placement);
     }
     void Tab(int modifiers = 0) {
         HeldKeys keys(modifiers);
@@ -186,18 +185,14 @@ TEST(SkinFormFocus, TheFocusedIdIsReadAndWrittenByMessageAlsoFromAnotherThread) 
     EXPECT_EQ(SendMessageA(w, ToMessage(ControlMessage::GetFocusedId), 0, 0), 3);
     EXPECT_SEQUENCE(recorder, kNothing, "writing the id tells nobody");
 
-    std::atomic<bool> done{false};
     LRESULT readByMessage = -1;
     int readByCall = -1;
     int focusedByCall = -1;
-    std::thread worker([&] {
+    ASSERT_TRUE(RunOnWorkerWhilePumping("CallFormProc, GetFocusedId and FocusControl", [&] {
         readByMessage = CallFormProc(w, ToMessage(FormMessage::ReadFocusedId), 0, 0);
         readByCall = t.f.form.GetFocusedId();
         focusedByCall = t.f.form.FocusControl(2);
-        done = true;
-    });
-    PumpMessagesUntil([&] { return done.load(); }, 10000);
-    worker.join();
+    }));
     EXPECT_EQ(readByMessage, 3);
     EXPECT_EQ(readByCall, 3);
     EXPECT_EQ(focusedByCall, 1);

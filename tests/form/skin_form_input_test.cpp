@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <deque>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "skin/form/form_properties.h"
@@ -22,6 +20,7 @@
 #include "tests/form/recording_control.h"
 #include "tests/form/surface_pixels.h"
 #include "tests/support/test_support.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -113,9 +112,9 @@ struct AttachedForm {
         watchedWindow = window;
     }
     WPARAM W() const { return Source(window); }
-    int Add(const ControlSpec& spec) {
+    int Add(const ControlPlacement& placement) {
         RecordingControl& control = controls.emplace_back();
-        return RegisterControl(window, control, spec);
+        return RegisterControl(window, control, placement);
     }
     RecordingControl& Control(int id) { return controls[static_cast<std::size_t>(id - 1)]; }
     LRESULT Send(UINT message, int x, int y, WPARAM wParam = 0) {
@@ -648,8 +647,7 @@ struct ParkedPointer {
 // Presses at `from`, moves by one pixel, then to `to` and releases there, from another thread,
 // while this thread runs the form (and the system's move loop inside it).
 void DragOnAnotherThread(POINT from, POINT to) {
-    std::atomic<bool> done{false};
-    std::thread mouse([&] {
+    ASSERT_TRUE(RunOnWorkerWhilePumping("the drag's mouse input", [&] {
         MouseInput(from.x, from.y, 0);
         Sleep(150);
         MouseInput(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
@@ -662,10 +660,7 @@ void DragOnAnotherThread(POINT from, POINT to) {
         Sleep(150);
         MouseInput(to.x, to.y, MOUSEEVENTF_LEFTUP);
         Sleep(150);
-        done = true;
-    });
-    PumpMessagesUntil([&] { return done.load(); }, 20000);
-    mouse.join();
+    }));
     PumpFor(200);
 }
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "skin/animation/show_animation.h"
 #include "skin/form/form_properties.h"
@@ -20,6 +18,7 @@
 #include "tests/form/surface_pixels.h"
 #include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -336,13 +335,9 @@ TEST(SkinFormPresent, PresentFromAnotherThreadOnAnAttachedFormRunsOnTheWindowsTh
     {
         AttachedForm f(10, 10, 60, 40);
         f.AddControl({0, 0, 60, 40}, FilledSurface(60, 40, kRed));
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
+        ASSERT_TRUE(RunOnWorkerWhilePumping("Present", [&] {
             for (int i = 0; i < 50; ++i) f.form.Present();
-            done = true;
-        });
-        EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 60000));
-        worker.join();
+        }));
         EXPECT_EQ(PixelAt(KeptPicture(f.window), 30, 20), kRed);
     }
     EXPECT_EQ(LiveSurfaceCount(), baseline);
@@ -486,13 +481,8 @@ TEST(SkinFormShow, PlayShowAnimationFromAnotherThreadPlaysOnTheWindowsThread) {
     ShownForm f(0);
     ASSERT_TRUE(f.WaitForFirstShow());
     FrameRecorder recorder;
-    std::atomic<bool> done{false};
-    std::thread other([&] {
-        f.form.PlayShowAnimation(ToInt(ShowAnimation::ExpandFromLeft));
-        done = true;
-    });
-    PumpMessagesUntil([&] { return done.load(); }, 10000);
-    other.join();
+    ASSERT_TRUE(RunCarriedFromWorker("PlayShowAnimation",
+                                     [&] { f.form.PlayShowAnimation(ToInt(ShowAnimation::ExpandFromLeft)); }));
     const auto frames = recorder.FramesOf(f.window);
     ASSERT_EQ(frames.size(), 10u);
     for (const RecordedFrame& frame : frames) EXPECT_EQ(frame.thread, GetCurrentThreadId());

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <utility>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "resources/embedded.h"
@@ -22,6 +20,7 @@
 #include "tests/form/surface_pixels.h"
 #include "tests/support/frame_recorder.h"
 #include "tests/support/test_support.h"
+#include "tests/support/worker_call.h"
 
 namespace {
 
@@ -506,18 +505,13 @@ TEST(SkinFormWindowProc, PresentFromAnotherThreadRunsOnTheWindowsThread) {
     HWND window = form.Create();
     ASSERT_NE(window, nullptr);
     PumpFor(100);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    ASSERT_TRUE(RunOnWorkerWhilePumping("Present", [&] {
         for (int i = 0; i < 100; ++i) form.Present();
-        done = true;
-    });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 60000));
-    worker.join();
+    }));
     DestroyWindow(window);
     EXPECT_EQ(LiveSurfaceCount(), baseline);
     // With the window gone, a call from another thread does nothing.
-    std::thread late([&] { form.Present(); });
-    late.join();
+    ASSERT_TRUE(RunOnWorkerWithoutPumping("Present on a window that is gone", [&] { form.Present(); }));
     EXPECT_EQ(LiveSurfaceCount(), baseline);
 }
 
