@@ -3,9 +3,9 @@
 // wrong moment, a thread can leave a lock (the process heap's, the loader's) held for ever: the
 // test thread then stops where none of its waits is bounded, and not even the report of its
 // failure gets written. While a StallGuard lives, the test thread must show progress: every turn
-// of PumpMessagesUntil and WaitWithoutPumping counts. When none comes for its bound, a watchdog
-// thread writes one line naming the stretch and the test to the error output and ends the process
-// with exit code 3. The watchdog, started with the first guard, only waits, writes and ends the
+// of the test support's waits and pumps (DispatchPendingMessages) counts. When none comes for its
+// bound, a watchdog thread writes one line naming the stretch and the test to the error output and
+// ends the process with exit code 3. The watchdog, started with the first guard, only waits, writes and ends the
 // process, so it needs none of those locks.
 //
 // Test thread only; a guard made inside another puts the outer one back when it goes.

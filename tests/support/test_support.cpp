@@ -38,16 +38,20 @@ ScratchFolder::~ScratchFolder() {
     SHFileOperationA(&op);
 }
 
+void DispatchPendingMessages() {
+    NoteTestProgress();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
-        NoteTestProgress();
         if (GetTickCount() - start > timeoutMs) return done();
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        DispatchPendingMessages();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return true;

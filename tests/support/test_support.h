@@ -27,6 +27,9 @@ private:
     Text path_;
 };
 
+// Dispatches every message waiting for the calling thread; each call counts as progress of the
+// test (see StallGuard).
+void DispatchPendingMessages();
 // Pumps the calling thread's messages until `done` answers true or `timeoutMs` pass; answers done().
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Waits the same way without pumping: calls sent to this thread's windows stay on their way.

@@ -65,11 +65,7 @@ public:
         long seen = messagesFromOtherThreads;
         DWORD quiet = 0;
         for (;;) {
-            MSG message;
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
+            DispatchPendingMessages();
             if (eachTurn) eachTurn();
             const std::vector<HANDLE> pending = Pending();
             if (pending.empty()) return true;
