@@ -59,10 +59,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         standin::Log("setup", "not silent: nothing installed");
         return 2;
     }
-    const std::string waitFor = standin::EnvironmentText("VERO_SETUP_WAIT_FOR");
-    if (!waitFor.empty()) {
-        while (GetFileAttributesA(waitFor.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(100);
-    }
+    standin::WaitForFileNamedBy("VERO_SETUP_WAIT_FOR");
     if (scenario.rfind("slow:", 0) == 0) {
         const long seconds = std::strtol(scenario.c_str() + 5, nullptr, 10);
         if (seconds > 0 && seconds <= 3600) Sleep(static_cast<DWORD>(seconds) * 1000);

@@ -2,6 +2,8 @@
 // registers the product under the key the installer checks, as the real one does.
 // VERO_REDIST_SCENARIO: empty or "register" (first product key), "register-second" (second key),
 // "none" (registers nothing).
+// VERO_REDIST_WAIT_FOR, when set, names a file: after its first lines the redistributable does
+// nothing until that file exists, so a test can see who waits for it.
 #include "resources/standins/standin.h"
 
 namespace {
@@ -29,6 +31,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::string scenario = standin::EnvironmentText("VERO_REDIST_SCENARIO");
     if (scenario.empty()) scenario = "register";
     standin::Log("redist", "scenario=" + scenario);
+    standin::WaitForFileNamedBy("VERO_REDIST_WAIT_FOR");
     const char* key = scenario == "register" ? kFirstProduct : scenario == "register-second" ? kSecondProduct : nullptr;
     if (key == nullptr) {
         standin::Log("redist", "registered=none");

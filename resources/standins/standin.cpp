@@ -157,6 +157,12 @@ void LogProcess(const char* who) {
                  " starter-command-line=" + starter);
 }
 
+void WaitForFileNamedBy(const char* variable) {
+    const std::string file = EnvironmentText(variable);
+    if (file.empty()) return;
+    while (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(100);
+}
+
 bool WriteWholeFile(const std::string& path, ByteView bytes) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

@@ -37,6 +37,10 @@ std::string TempFolder();
 // command cmd was given and can tie this program to the processes it saw being created.
 void LogProcess(const char* who);
 
+// When the environment variable `variable` names a file, waits until that file exists, so a test
+// can hold the program where it stands and then let it go on.
+void WaitForFileNamedBy(const char* variable);
+
 // Writes the whole file (created or truncated); true when every byte was written.
 bool WriteWholeFile(const std::string& path, ByteView bytes);
 bool WriteWholeFile(const std::string& path, const std::string& text);

@@ -72,13 +72,14 @@ TEST_F(DriverSetup, WaitsForThePayloadWriterBeforeStartingTheSetup) {
     WorkerRun run{&state_, &view_, &writer_, &stop_};
     Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
     ASSERT_TRUE(worker);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return view_.Saw("present"); }, 30000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return view_.Saw("present"); }, kInProcessStageMs))
+        << "the driver worker's first view calls never came";
     Sleep(300);
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{kInstalling, "present"}));
     EXPECT_EQ(world_.Log(), "");
 
     WritePayload();
-    ASSERT_EQ(WaitForSingleObject(worker.get(), 120000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(worker.get(), kProgramStageMs), WAIT_OBJECT_0) << "the driver worker did not end";
     EXPECT_NE(world_.Log().find("setup: exit=0"), Text::npos) << world_.Log();
     EXPECT_TRUE(view_.Saw("finish shown"));
 }
@@ -119,7 +120,8 @@ TEST_F(DriverSetup, AWrittenSetupThatCannotBeStartedEndsAt98WithTheDefaultFailur
         WorkerRun run{&state, &view, &writer, &stop};
         Handle worker(CreateThread(nullptr, 0, &RunOnItsOwnThread, &run, 0, nullptr));
         ASSERT_TRUE(worker);
-        ASSERT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, 120000))
+        ASSERT_TRUE(
+            PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, kProgramStageMs))
             << "the driver worker hangs";
         EXPECT_EQ(view.Lines(),
                   (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "platform/threads.h"
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
+#include "tests/app/process_creations.h"
 #include "tests/app/recording_view.h"
 
 namespace {
@@ -78,6 +81,56 @@ TEST(FinishActions, ThePresetFollowsTheHardwareIdByteForByte) {
 
 namespace {
 
+// Records the pauses of one finish step instead of sleeping them, each with the programs this
+// process had started by then (its creations are watched from the step's start).
+class PauseRecorder {
+public:
+    struct Pause {
+        DWORD milliseconds;
+        std::vector<Text> startedBefore;
+        bool operator==(const Pause&) const = default;
+        friend void PrintTo(const Pause& pause, std::ostream* out) {
+            *out << pause.milliseconds << " ms after " << testing::PrintToString(pause.startedBefore);
+        }
+    };
+
+    PauseRecorder() {
+        EXPECT_TRUE(creations_.Add(GetCurrentProcess())) << "the programs this process starts cannot be watched";
+        creations_.Collect();   // this process itself, reported as it joins
+        before_ = creations_.Count();
+        Instance() = this;
+        SetSleepHook(&Hook);
+    }
+    ~PauseRecorder() {
+        SetSleepHook(nullptr);
+        Instance() = nullptr;
+    }
+    PauseRecorder(const PauseRecorder&) = delete;
+    PauseRecorder& operator=(const PauseRecorder&) = delete;
+
+    const std::vector<Pause>& Pauses() const { return pauses_; }
+    std::vector<Text> Started() {
+        creations_.Collect();
+        const std::vector<Text> all = creations_.Programs();
+        return std::vector<Text>(all.begin() + static_cast<std::ptrdiff_t>(before_), all.end());
+    }
+
+private:
+    static PauseRecorder*& Instance() {
+        static PauseRecorder* instance = nullptr;
+        return instance;
+    }
+    // On the thread of the step, which is this one.
+    static void Hook(DWORD milliseconds) {
+        PauseRecorder* recorder = Instance();
+        if (recorder) recorder->pauses_.push_back({milliseconds, recorder->Started()});
+    }
+
+    ProcessCreations creations_;
+    std::size_t before_ = 0;
+    std::vector<Pause> pauses_;
+};
+
 class FinishStep : public testing::Test {
 protected:
     void SetUp() override {
@@ -114,8 +167,14 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         DeleteFileA(world_.logPath.c_str());
         view_.Clear();
         state_.resultHwids = c.hwids;
+        PauseRecorder pauses;
         RunFinishStep(view_, FinishActions(state_, rundll32_));
         EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"window hidden", "destroy later"}));
+        // The mixer gets its head start: one pause, once it has been started and before any cmd.
+        EXPECT_EQ(pauses.Pauses(), (std::vector<PauseRecorder::Pause>{{500, {"duzavadav.exe"}}}));
+        const std::vector<Text> started = pauses.Started();
+        ASSERT_GE(started.size(), 3u);
+        EXPECT_EQ(std::count(started.begin(), started.end(), "cmd.exe"), 2) << testing::PrintToString(started);
 
         ASSERT_TRUE(world_.WaitForLog("mixer: process ", 60000, 3)) << world_.Log();
         const Text log = world_.Log();

@@ -4,16 +4,19 @@
 // the environment set so that the stand-ins the flow starts use them; the stand-ins' log; and
 // SleepMs routed through a gate.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "app/installer_paths.h"
 #include "app/installer_texts.h"
 #include "platform/files.h"
+#include "platform/handle.h"
 #include "platform/threads.h"
 #include "tests/support/runtime_product_keys.h"
 #include "tests/support/test_support.h"
@@ -26,6 +29,24 @@ inline Text ReadTextFile(const Text& path) {
 inline bool FolderExists(const Text& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Bounds of the waits for one stage of an install: a few times what the stage takes where 32-bit
+// code runs emulated and other test programs run beside. A stage within this process (threads,
+// view calls, file writes), and one that starts a program and waits for it.
+inline constexpr DWORD kInProcessStageMs = 10000;
+inline constexpr DWORD kProgramStageMs = 30000;
+
+// Whether a process of the program file `fileName` (letter case aside) runs now; empty when the
+// system's list of processes cannot be read.
+inline std::optional<bool> ProgramRunning(const char* fileName) {
+    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return std::nullopt;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
+        if (lstrcmpiA(entry.szExeFile, fileName) == 0) return true;
+    return false;
 }
 
 class InstallWorld {
@@ -41,6 +62,18 @@ public:
     // Waits (pumping messages) until the log holds `text` `count` times.
     bool WaitForLog(const Text& text, DWORD timeoutMs, int count = 1) const {
         return PumpMessagesUntil([&] { return Occurrences(Log(), text) >= count; }, timeoutMs);
+    }
+    // No program of the file name `fileName` was started, whether or not anybody waited for it: none
+    // runs now, and none left `logMark` in the log, which a stand-in writes first thing and before
+    // it can end (so the log is read after the list of processes).
+    testing::AssertionResult NeverStarted(const char* fileName, const Text& logMark) const {
+        const std::optional<bool> running = ProgramRunning(fileName);
+        if (!running) return testing::AssertionFailure() << "the list of processes could not be read";
+        if (*running) return testing::AssertionFailure() << "a program " << fileName << " runs";
+        const Text log = Log();
+        if (log.find(logMark) != Text::npos)
+            return testing::AssertionFailure() << "a started program logged \"" << logMark << "\":\n" << log;
+        return testing::AssertionSuccess();
     }
     static int Occurrences(const Text& haystack, const Text& needle) {
         int found = 0;

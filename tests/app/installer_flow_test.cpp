@@ -1,7 +1,6 @@
 #include "app/installer_flow.h"
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <memory>
@@ -31,18 +30,6 @@ constexpr char kDev0008[] = "PCI\\VEN_1102&DEV_0008&CC_040100";
 constexpr char kDev0004[] = "PCI\\VEN_1102&DEV_0004&CC_040100";
 constexpr char kInstalling[] = "status  安装进行中 - 请耐心等待提示安装完成 ";
 constexpr char kRuntimeCaption[] = "status 正在安装VC支持库......";
-
-// A stand-in setup was started: it logs first thing, and until it has it runs.
-bool SetupStarted(const Text& log) {
-    if (log.find("setup: ") != Text::npos) return true;
-    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return false;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
-        if (lstrcmpiA(entry.szExeFile, "Rudo3552_Setup.7z") == 0) return true;
-    return false;
-}
 
 Handle Duplicate(HANDLE handle) {
     HANDLE copy = nullptr;
@@ -94,7 +81,7 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
+        ASSERT_TRUE(keys_.Removed());
         flow_ = std::make_unique<InstallerFlow>(
             view_, InstallerPayloads{embedded::driverSetupProgram, embedded::runtimeRedistributable});
     }
@@ -113,7 +100,8 @@ protected:
                                           10000))
                 << "the refresh thread did not end";
         }
-        EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, 60000)) << "the workers did not end";
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, kProgramStageMs))
+            << "the workers did not end";
         EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
         flow_.reset();
         if (window_) DestroyWindow(window_);
@@ -122,11 +110,11 @@ protected:
     // Every stand-in program started so far has ended (each logs its end).
     bool WaitForStartedPrograms() const {
         const Text log = world_.Log();
-        const bool redist = world_.WaitForLog("redist: registered=", 60000,
+        const bool redist = world_.WaitForLog("redist: registered=", kProgramStageMs,
                                               InstallWorld::Occurrences(log, "redist: command-line"));
         EXPECT_TRUE(redist) << "a started runtime stand-in did not log its end";
         const bool setup =
-            world_.WaitForLog("setup: exit=", 60000, InstallWorld::Occurrences(log, "setup: command-line"));
+            world_.WaitForLog("setup: exit=", kProgramStageMs, InstallWorld::Occurrences(log, "setup: command-line"));
         EXPECT_TRUE(setup) << "a started setup stand-in did not log its end";
         return redist && setup;
     }
@@ -157,7 +145,7 @@ protected:
             << "the last started thread did not end within 10 s of the close";
         DWORD exitCode = 0;
         GetExitCodeThread(stopped.get(), &exitCode);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, 60000))
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, kProgramStageMs))
             << "the other threads the flow started did not end";
 
         EXPECT_EQ(view.LinesOf(stoppedId), callsBefore) << "a view call of the stopped thread ran after the close";
@@ -195,7 +183,7 @@ protected:
         ClickInstall();
         TickUntilWorkersStart();
         driverWorker_ = GetThreadId(flow_->LastStartedWorker());
-        ASSERT_TRUE(flow_->WaitForWorkers(120000));
+        ASSERT_TRUE(flow_->WaitForWorkers(kProgramStageMs)) << "the workers did not end\n" << world_.Log();
     }
     Lines DriverWorkerLines() const { return view_.LinesOf(driverWorker_); }
     Lines RuntimeWorkerLines() const {
@@ -248,7 +236,7 @@ TEST_F(InstallerFlowTest, TheInstallClickCountsToEightyThenStopsTheTimerAndStart
     ClickInstall();
     ASSERT_TRUE(refresh_);
     EXPECT_EQ(TickUntilWorkersStart(), 81);
-    ASSERT_TRUE(flow_->WaitForWorkers(120000));
+    ASSERT_TRUE(flow_->WaitForWorkers(kProgramStageMs)) << "the workers did not end\n" << world_.Log();
 
     Lines expected{"timer 50", "install hidden", "progress shown", "status shown", "present"};
     for (int value = 1; value <= 80; ++value) expected.push_back("progress " + std::to_string(value));
@@ -262,16 +250,16 @@ TEST_F(InstallerFlowTest, TheInstallClickCountsToEightyThenStopsTheTimerAndStart
 TEST_F(InstallerFlowTest, TheRefreshThreadReappliesTheBackgroundAtItsPausesUntilSuccess) {
     CreateWindowWork();
     ClickInstall();
-    ASSERT_TRUE(sleeps_.WaitForPauses(3, 30000));
+    ASSERT_TRUE(sleeps_.WaitForPauses(3, kInProcessStageMs)) << "the refresh loop's first pauses never came";
     // The long pause holds the loop: three backgrounds so far, then 5, 5 and 100 seconds.
     EXPECT_EQ(view_.LinesOf(GetThreadId(refresh_.get())), (Lines{"background", "background", "background"}));
     EXPECT_EQ(sleeps_.Pauses(), (std::vector<DWORD>{5000, 5000, 100000}));
 
     // Without success the next cycle follows; with it the loop ends at its check.
     sleeps_.Open();
-    ASSERT_TRUE(sleeps_.WaitForPauses(6, 30000));
+    ASSERT_TRUE(sleeps_.WaitForPauses(6, kInProcessStageMs)) << "the refresh loop's next cycle never came";
     flow_->State().installSucceeded.store(1);
-    ASSERT_EQ(WaitForSingleObject(refresh_.get(), 30000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(refresh_.get(), kInProcessStageMs), WAIT_OBJECT_0) << "the refresh loop ran on";
     const Lines lines = view_.LinesOf(GetThreadId(refresh_.get()));
     EXPECT_GE(lines.size(), 7u);
     EXPECT_EQ(lines.size() % 4, 0u) << "a cycle ends with its fourth background before the check";
@@ -336,7 +324,7 @@ TEST_P(InstallOutcome, TheDriverWorkerRunsTheSetupAndShowsItsResult) {
     } else {
         EXPECT_EQ(RuntimeWorkerLines(), (Lines{kRuntimeCaption, "present"}));
         EXPECT_EQ(ReadFileBytes(Paths().RuntimeProgram()), Payload(embedded::runtimeRedistributable));
-        ASSERT_TRUE(world_.WaitForLog("redist: registered=", 60000));
+        ASSERT_TRUE(world_.WaitForLog("redist: registered=", kProgramStageMs));
         EXPECT_NE(world_.Log().find("redist: command-line=\"" + Paths().RuntimeProgram() + "\" /q\r\n"), Text::npos);
     }
 }
@@ -355,7 +343,7 @@ TEST_F(InstallerFlowTest, TheFinishClickAfterSuccessOpensMixerPageAndPresetAndHa
 
     flow_->OnFinishClicked();
     EXPECT_EQ(view_.LinesOf(GetCurrentThreadId()), (Lines{"window hidden", "destroy later"}));
-    ASSERT_TRUE(world_.WaitForLog("mixer: opened", 60000, 2)) << world_.Log();
+    ASSERT_TRUE(world_.WaitForLog("mixer: opened", kProgramStageMs, 2)) << world_.Log();
     const Text log = world_.Log();
     EXPECT_NE(log.find("mixer: opened command-line=\"" + Paths().MixerProgram() + "\"\r\n"), Text::npos) << log;
     EXPECT_NE(log.find("\"" + Paths().Preset71() + "\"\r\n"), Text::npos) << log;
@@ -382,7 +370,7 @@ TEST_F(InstallerFlowTest, ClosingAfterSuccessRemovesTheSameFourFilesAndLeavesThe
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success");
     EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
     RunWholeInstall();
-    ASSERT_TRUE(world_.WaitForLog("redist: registered=", 60000));
+    ASSERT_TRUE(world_.WaitForLog("redist: registered=", kProgramStageMs));
     for (const Text& file : {Paths().DriverSetupProgram(), Paths().RuntimeProgram(), Paths().resultIniPath,
                              world_.SetupHelperFile()})
         ASSERT_TRUE(FileExists(file)) << file;
@@ -453,11 +441,16 @@ const CloseCase kCloseCases[] = {
 class CloseAtAMoment : public InstallerFlowTest, public testing::WithParamInterface<CloseCase> {
 protected:
     // Lets the window's thread run carried calls until the `number`-th is about to be sent, then
-    // lets that one go and waits until it is on its way, unrun.
-    void StopBeforeCarriedCall(int number) {
-        ASSERT_TRUE(view_.WaitUntilHeld(120000)) << "carried call " << number << " never came";
+    // lets that one go and waits until it is on its way, unrun. `stageMs` bounds the stage before it.
+    void StopBeforeCarriedCall(int number, DWORD stageMs) {
+        ASSERT_TRUE(view_.WaitUntilHeld(stageMs)) << "carried call " << number << " never came";
         view_.ReleaseHeldCall();
-        ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
+        ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, kInProcessStageMs))
+            << "carried call " << number << " was let go but never sent";
+    }
+    // The driver worker has ended, or gone on past the stage a wait is for.
+    bool DriverWorkerWentOn() const {
+        return flow_->WaitForWorkers(0) || view_.Saw("progress 98") || world_.Log().find("setup: ") != Text::npos;
     }
 };
 
@@ -499,7 +492,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     case Moment::WriterFinishing:
         carryHeldAt(bigPayload, ChunkStep::Write, c.moment == Moment::WriterWrites ? 1u << 20 : bigPayload.size());
         CreateWindowWork();
-        ASSERT_TRUE(chunkHold.WaitUntilHeld(30000));
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(kInProcessStageMs)) << "the writer was never held";
         break;
     case Moment::RuntimeWrites:
         chunkHold.Arm(ChunkStep::Write, Paths().RuntimeProgram(), 0);
@@ -507,9 +500,9 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
         ClickInstall();
         TickUntilWorkersStart();
-        ASSERT_TRUE(chunkHold.WaitUntilHeld(30000));
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(kInProcessStageMs)) << "the runtime's write was never held";
         // Worker A waits in its write, so this can only be worker B's first call.
-        ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
+        ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, kInProcessStageMs)) << "worker B's first call never came";
         break;
     case Moment::DriverBeforeSetup:
     case Moment::ResultCheck:
@@ -519,18 +512,24 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         CreateWindowWork();
         ClickInstall();
         TickUntilWorkersStart();
-        StopBeforeCarriedCall(c.moment == Moment::DriverBeforeSetup ? 1 : 6);
+        if (c.moment == Moment::DriverBeforeSetup) {
+            StopBeforeCarriedCall(1, kInProcessStageMs);
+        } else {
+            StopBeforeCarriedCall(6, kProgramStageMs);
+        }
         break;
     case Moment::DriverAwaitsWriter:
         carryHeldAt(bigSetup, ChunkStep::Write, 1u << 20);
         CreateWindowWork();
-        ASSERT_TRUE(chunkHold.WaitUntilHeld(30000)) << "the writer never reached its second chunk";
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(kInProcessStageMs)) << "the writer never reached its second chunk";
         ClickInstall();
         TickUntilWorkersStart();
         driverWorker_ = GetThreadId(flow_->LastStartedWorker());
         // Its status and present calls have run: it waits for the writer now.
-        ASSERT_TRUE(PumpMessagesUntil([&] { return DriverWorkerLines().size() == 2; }, 60000))
+        ASSERT_TRUE(
+            PumpMessagesUntil([&] { return DriverWorkerLines().size() == 2 || DriverWorkerWentOn(); }, kInProcessStageMs))
             << "the driver worker's first two view calls never ran";
+        ASSERT_EQ(DriverWorkerLines().size(), 2u) << "the driver worker did not wait for the writer\n" << world_.Log();
         break;
     case Moment::SetupChecked:
     case Moment::SetupCheckDone:
@@ -538,8 +537,8 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         CreateWindowWork();
         ClickInstall();
         TickUntilWorkersStart();
-        ASSERT_TRUE(PumpMessagesUntil([&] { return chunkHold.WaitUntilHeld(0); }, 60000))
-            << "the driver worker never compared the setup program";
+        PumpMessagesUntil([&] { return chunkHold.WaitUntilHeld(0) || DriverWorkerWentOn(); }, kInProcessStageMs);
+        ASSERT_TRUE(chunkHold.WaitUntilHeld(0)) << "the driver worker never compared the setup program\n" << world_.Log();
         break;
     case Moment::SetupRuns:
         CreateWindowWork();
@@ -548,11 +547,14 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         // Worker B waits for the setup, which has begun its slow part.
         ASSERT_TRUE(PumpMessagesUntil(
             [&] {
-                return flow_->LastStartedWaitsAtSafePoint() &&
-                       world_.Log().find("setup: scenario=slow") != Text::npos;
+                return (flow_->LastStartedWaitsAtSafePoint() &&
+                        world_.Log().find("setup: scenario=slow") != Text::npos) ||
+                       flow_->WaitForWorkers(0);
             },
-            60000))
-            << world_.Log();
+            kProgramStageMs))
+            << "the setup never began its slow part\n" << world_.Log();
+        ASSERT_FALSE(flow_->WaitForWorkers(0)) << "the driver worker ended without waiting for the setup\n"
+                                               << world_.Log();
         break;
     }
     EXPECT_EQ(CloseAndCheck(*flow_, view_, driverSetup), c.stoppedExitCode);
@@ -563,7 +565,8 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     case Moment::DriverAwaitsWriter:
     case Moment::SetupChecked:
     case Moment::SetupCheckDone:
-        EXPECT_FALSE(SetupStarted(log)) << "the setup was started after the close\n" << log;
+        EXPECT_TRUE(world_.NeverStarted(installer_text::kDriverSetupProgram, "setup: "))
+            << "the setup was started after the close";
         [[fallthrough]];
     case Moment::Ready:
     case Moment::Counting:
@@ -578,7 +581,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
         // thread runs on too.
         EXPECT_EQ(flow_->RefreshThread(), nullptr);
         EXPECT_EQ(WaitForSingleObject(refresh_.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
-        ASSERT_TRUE(world_.WaitForLog("setup: exit=0", 120000)) << log;
+        ASSERT_TRUE(world_.WaitForLog("setup: exit=0", kProgramStageMs)) << log;
         EXPECT_TRUE(FileExists(Paths().resultIniPath));
         EXPECT_FALSE(view_.Saw("progress 98"));
         break;
@@ -644,7 +647,7 @@ TEST_F(InstallerFlowTest, ClosesAtRandomMomentsOfAnInstallEndPromptlyWithNoLateC
     sleeps_.Open();
     for (auto& run : runs) {
         if (run->refresh) {
-            EXPECT_EQ(WaitForSingleObject(run->refresh.get(), 60000), WAIT_OBJECT_0);
+            EXPECT_EQ(WaitForSingleObject(run->refresh.get(), kInProcessStageMs), WAIT_OBJECT_0) << "a refresh loop ran on";
         }
     }
 }

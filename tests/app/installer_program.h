@@ -48,13 +48,10 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
+        ASSERT_TRUE(productKeys_.Removed());
     }
     void TearDown() override {
-        if (process_.get() != nullptr && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(process_.get(), 1);
-            WaitForSingleObject(process_.get(), installer_program::kEndTimeoutMs);
-        }
+        process_.End();   // with the programs it started
         RemoveFile(installer_program::DriverSetupFile());
         RemoveFile(installer_program::RuntimeFile());
     }
@@ -65,7 +62,7 @@ protected:
         std::vector<std::unique_ptr<EnvironmentOverride>> overrides;
         for (const auto& [name, value] : environment)
             overrides.push_back(std::make_unique<EnvironmentOverride>(name, value));
-        process_.reset(StartProcess(installer_program::InstallerProgramPath(), ""));
+        process_ = StartProcess(installer_program::InstallerProgramPath(), "");
         ASSERT_NE(process_.get(), nullptr);
     }
     // The start-up window once it is on screen; null when the program ended first or never showed it.
@@ -98,5 +95,5 @@ protected:
 
     InstallWorld world_;
     RuntimeProductKeys productKeys_;
-    Handle process_;
+    StartedProgram process_;
 };

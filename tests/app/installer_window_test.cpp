@@ -52,7 +52,8 @@ constexpr int HeightOf(const RECT& r) { return r.bottom - r.top; }
 enum ControlId : int { kTitleToolbar = 1, kInstallButton, kProgressBar, kFinishButton, kStatusLabel };
 
 constexpr DWORD kShowTimeoutMs = 30000;
-constexpr DWORD kInstallTimeoutMs = 180000;
+// The bar counts to 80 in 80 ticks of 50 ms.
+constexpr DWORD kCountingStageMs = 20000;
 
 // An area of a 32-bit surface, rows from the top; empty when the surface is smaller.
 Pixels AreaOf(const surface_pixels::SurfaceBits& s, const RECT& area) {
@@ -225,7 +226,7 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
+        ASSERT_TRUE(keys_.Removed());
         ASSERT_TRUE(RuntimeProductKeys::Register(RuntimeProductKeys::kFirst));
         // The pointer off the window, so the buttons show their resting faces.
         SetCursorPos(5, 5);
@@ -250,9 +251,12 @@ protected:
         sleeps_.Open();
         HANDLE refresh = flow.RefreshThread();
         if (refresh != nullptr) {
-            EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(refresh, 0) == WAIT_OBJECT_0; }, 60000));
+            EXPECT_TRUE(
+                PumpMessagesUntil([&] { return WaitForSingleObject(refresh, 0) == WAIT_OBJECT_0; }, kInProcessStageMs))
+                << "the refresh thread did not end";
         }
-        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, kInstallTimeoutMs));
+        EXPECT_TRUE(PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, kProgramStageMs))
+            << "the workers did not end";
         if (IsWindow(window_)) DestroyWindow(window_);
         installer_.reset();
         RemoveFile(paths.DriverSetupProgram());
@@ -409,9 +413,16 @@ TEST_F(InstallerWindowTest, TheInstallClickShowsTheCountingThenTheInstallingCapt
     PostMessageA(window_, WM_MOUSEMOVE, 0, where);
     PostMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, where);
     PostMessageA(window_, WM_LBUTTONUP, 0, where);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Record(kFinishButton).visible == 1; }, kInstallTimeoutMs))
-        << world_.Log();
+    // Stage by stage, so that a stage that does not come fails the test there.
+    auto* bar = Object<SkinProgressBar>(kProgressBar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return bar->Value() >= 80; }, kCountingStageMs))
+        << "the bar did not count to 80; it stands at " << bar->Value();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return world_.Log().find("setup: exit=") != Text::npos; }, kProgramStageMs))
+        << "the setup did not run to its end\n" << world_.Log();
     EXPECT_NE(world_.Log().find("setup: exit=0"), std::string::npos) << world_.Log();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Record(kFinishButton).visible == 1; }, kInProcessStageMs))
+        << "the finish button did not show after the setup's success; the bar stands at " << bar->Value();
 
     // From the click on: the counting caption, the installing caption while the setup ran, then
     // the blank caption once it had ended.

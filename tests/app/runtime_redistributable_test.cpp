@@ -17,7 +17,7 @@ class RuntimeRedistributable : public testing::Test {
 protected:
     void SetUp() override {
         if (!VERO_RUNTIME_REDIST_IS_STANDIN) GTEST_SKIP() << "a real redistributable is embedded";
-        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
+        ASSERT_TRUE(keys_.Removed());
     }
 
     InstallWorld world_;
@@ -52,7 +52,7 @@ TEST_F(RuntimeRedistributable, WithoutARegistrationItIsWrittenWholeShownAndStart
     EXPECT_EQ(ReadFileBytes(program), expected);
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
     // Started by its full path, quoted, with "/q"; it registers itself and the check then sees it.
-    ASSERT_TRUE(world_.WaitForLog("redist: registered=", 60000)) << world_.Log();
+    ASSERT_TRUE(world_.WaitForLog("redist: registered=", kProgramStageMs)) << world_.Log();
     EXPECT_NE(world_.Log().find("redist: command-line=\"" + program + "\" /q\r\n"), Text::npos) << world_.Log();
     EXPECT_TRUE(RuntimeRedistributableRegistered());
 }
@@ -94,10 +94,34 @@ TEST_F(RuntimeRedistributable, AProgramWrittenWholeThatCannotBeStartedIsPassedOv
     // On a thread of its own, so a worker that hangs fails the test instead of holding it.
     Handle worker(CreateThread(nullptr, 0, &InstallOnItsOwnThread, &run, 0, nullptr));
     ASSERT_TRUE(worker);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, 120000))
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, kProgramStageMs))
         << "the runtime worker hangs";
     EXPECT_EQ(ReadFileBytes(run.paths.RuntimeProgram()), Bytes(std::begin(kNotAProgram), std::end(kNotAProgram)));
     EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
     EXPECT_FALSE(RuntimeRedistributableRegistered());
     EXPECT_EQ(world_.Log(), "") << "nothing ran";
+}
+
+TEST_F(RuntimeRedistributable, IsStartedAndNotWaitedFor) {
+    // The stand-in holds after its first lines until this file exists.
+    const Text go = world_.scratch.File("go");
+    EnvironmentOverride waitFor("VERO_REDIST_WAIT_FOR", go);
+    EnvironmentOverride scenario("VERO_REDIST_SCENARIO", "register");
+    RuntimeRun run{world_.Paths(), embedded::runtimeRedistributable, &view_};
+    Handle worker(CreateThread(nullptr, 0, &InstallOnItsOwnThread, &run, 0, nullptr));
+    ASSERT_TRUE(worker);
+    const auto returned = [&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; };
+    const bool started = PumpMessagesUntil(
+        [&] { return returned() || world_.Log().find("redist: scenario=") != Text::npos; }, kProgramStageMs);
+    // Once the program runs, the worker has at most its short wait for the program's start left.
+    const bool returnedWhileItRuns = started && PumpMessagesUntil(returned, 5000);
+    const Text logThen = world_.Log();
+    ASSERT_TRUE(WriteFileBytes(go, Bytes{}));
+    EXPECT_TRUE(PumpMessagesUntil(returned, kProgramStageMs)) << "the runtime worker never ended";
+
+    ASSERT_TRUE(started) << "the redistributable did not start";
+    EXPECT_TRUE(returnedWhileItRuns) << "the runtime worker waited for the redistributable it started";
+    EXPECT_EQ(logThen.find("redist: registered="), Text::npos) << "the redistributable was not held\n" << logThen;
+    EXPECT_TRUE(world_.WaitForLog("redist: registered=", kProgramStageMs)) << world_.Log();
 }

@@ -61,3 +61,36 @@ TEST(StaleResultFile, ALeftOverSuccessIsNotTakenForASetupThatWroteNone) {
     EXPECT_EQ(state.installSucceeded.load(), 0);
     SetFileAttributesA(state.paths.resultIniPath.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
+
+namespace {
+// Plays a setup that writes its result the moment it starts: the result file appears when every
+// byte of the setup program has been compared and the start is about to be decided.
+Text resultFileToWrite;
+std::size_t setupSize = 0;
+void WriteResultAtTheStart(ChunkStep step, const Text&, std::size_t done) {
+    if (step == ChunkStep::Compare && done == setupSize) PutSuccessFile(resultFileToWrite);
+}
+}  // namespace
+
+TEST(StaleResultFile, AResultWrittenAsTheSetupStartsIsItsOwn) {
+    if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
+    InstallWorld world;
+    InstallerState state;
+    state.paths = world.Paths();
+    EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "no-result");
+    PayloadWriter writer;
+    StopRequest stop;
+    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop);
+    ASSERT_TRUE(writer.WaitUntilWritten());
+    RecordingView view;
+    resultFileToWrite = state.paths.resultIniPath;
+    setupSize = embedded::driverSetupProgram.size();
+    SetFileChunkHook(&WriteResultAtTheStart);
+
+    RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
+    SetFileChunkHook(nullptr);
+    ASSERT_TRUE(FileExists(state.paths.resultIniPath)) << "the setup program was never compared";
+    EXPECT_NE(world.Log().find("setup: exit=0"), Text::npos) << world.Log();
+    EXPECT_TRUE(view.Saw("finish shown"));
+    EXPECT_EQ(state.installSucceeded.load(), 1);
+}

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         if (!VERO_DRIVER_SETUP_IS_STANDIN || !VERO_RUNTIME_REDIST_IS_STANDIN)
             GTEST_SKIP() << "real payloads are embedded";
-        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
+        ASSERT_TRUE(keys_.Removed());
     }
 
     InstallWorld world_;
@@ -67,7 +67,7 @@ TEST_P(SwappedPayload, ASetupProgramReplacedAfterItsWriteIsNotStartedAndTheFailu
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "no-result");
     EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
     ASSERT_TRUE(RunProgram(setup, "/S", Wait::UntilExit, ShowMode::Hidden));
-    ASSERT_TRUE(world_.WaitForLog("command-line=", 30000)) << "the replacement did not run when started plainly";
+    ASSERT_TRUE(world_.WaitForLog("command-line=", kProgramStageMs)) << "the replacement did not run when started plainly";
     ASSERT_TRUE(RemoveFile(world_.logPath));
 
     PayloadWriter writer;
@@ -79,8 +79,9 @@ TEST_P(SwappedPayload, ASetupProgramReplacedAfterItsWriteIsNotStartedAndTheFailu
     RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
     EXPECT_EQ(view.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
                                                       kDefaultFailure}));
-    // A program started here would have been waited for: its log line would be there by now.
-    EXPECT_EQ(world_.Log().find("command-line="), Text::npos) << world_.Log();
+    // A program started here, waited for or not, runs now or has left its first line.
+    EXPECT_TRUE(world_.NeverStarted(installer_text::kDriverSetupProgram, "command-line="));
+    EXPECT_FALSE(world_.WaitForLog("command-line=", 2000)) << world_.Log();
     EXPECT_EQ(state.installSucceeded.load(), 0);
 }
 

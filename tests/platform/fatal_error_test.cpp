@@ -16,15 +16,8 @@ BOOL CALLBACK CollectText(HWND child, LPARAM context) {
 }  // namespace
 
 TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
-    Handle child(StartProcess(TestExeFolder() + "platform_fatal_child.exe", ""));
+    StartedProgram child = StartProcess(TestExeFolder() + "platform_fatal_child.exe", "");
     ASSERT_TRUE(child);
-    // A child left waiting would hold the test runner's output open after a failure.
-    struct EndChildOnExit {
-        HANDLE process;
-        ~EndChildOnExit() {
-            if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
-        }
-    } endChild{child.get()};
     HWND box = nullptr;
     // Generous, for a busy first session of a new Wine prefix; a box that never comes still fails.
     ASSERT_TRUE(PumpMessagesUntil([&] {

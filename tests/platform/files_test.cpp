@@ -206,7 +206,7 @@ TEST(Files, AProcessEndedInTheMiddleOfAWriteLeavesNoFile) {
     const Text eventName = "VeroWriteChild" + std::to_string(GetCurrentProcessId());
     Handle held(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
     ASSERT_TRUE(held);
-    Handle child(StartProcess(TestExeFolder() + "platform_write_child.exe", "\"" + path + "\" " + eventName));
+    StartedProgram child = StartProcess(TestExeFolder() + "platform_write_child.exe", "\"" + path + "\" " + eventName);
     ASSERT_TRUE(child);
     const HANDLE either[] = {held.get(), child.get()};
     ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the child never held its write";

@@ -8,9 +8,13 @@
 
 TEST(ProgramEnd, EndsWithTheResultAfterTheExitRoutineWhileWorkersStillCallIn) {
     ScratchFolder folder;
-    Handle child(StartProcess(TestExeFolder() + "platform_program_end_child.exe", "\"" + folder.File("mark-") + "\""));
+    // Ended at the end of the test, whichever way it ends.
+    StartedProgram child =
+        StartProcess(TestExeFolder() + "platform_program_end_child.exe", "\"" + folder.File("mark-") + "\"");
     ASSERT_TRUE(child);
-    ASSERT_EQ(WaitForSingleObject(child.get(), 120000), WAIT_OBJECT_0);
+    // It serves 200 calls and ends: a few seconds, even where 32-bit code runs emulated.
+    ASSERT_EQ(WaitForSingleObject(child.get(), 30000), WAIT_OBJECT_0)
+        << "the program did not end within 30 s (its workers' calls never ran?)";
     DWORD code = 1;
     ASSERT_TRUE(GetExitCodeProcess(child.get(), &code));
     EXPECT_EQ(code, 0u);

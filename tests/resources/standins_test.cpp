@@ -25,12 +25,11 @@ struct RunResult {
 RunResult RunProgramAndWait(const Text& program, const Text& arguments) {
     RunResult result;
     const DWORD start = GetTickCount();
-    HANDLE process = StartProcess(program, arguments);
+    const StartedProgram process = StartProcess(program, arguments);
     if (!process) return result;
     result.started = true;
-    if (WaitForSingleObject(process, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &result.exitCode);
+    if (WaitForSingleObject(process.get(), 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.get(), &result.exitCode);
     result.elapsedMs = GetTickCount() - start;
-    CloseHandle(process);
     return result;
 }
 
@@ -198,7 +197,7 @@ TEST_F(DriverSetupStandin, WaitsForTheNamedFileBeforeInstalling) {
     const Text go = scratch_.File("go");
     EnvironmentOverride waitFor("VERO_SETUP_WAIT_FOR", go);
     EnvironmentOverride chosen("VERO_SETUP_SCENARIO", "success-dev0008");
-    Handle process(StartProcess(setup_, "/S"));
+    StartedProgram process = StartProcess(setup_, "/S");
     ASSERT_TRUE(process);
     ASSERT_TRUE(PumpMessagesUntil([&] { return log().find("setup: scenario=") != Text::npos; }, 120000)) << log();
     EXPECT_EQ(WaitForSingleObject(process.get(), 3000), static_cast<DWORD>(WAIT_TIMEOUT)) << "the setup waits";
@@ -237,7 +236,7 @@ TEST_F(StandinFixture, LogKeepsEveryLineOfProgramsWritingAtTheSameMoment) {
     const Handle ready(CreateSemaphoreA(nullptr, 0, kWriters, readyName.c_str()));
     const Handle go(CreateEventA(nullptr, TRUE, FALSE, goName.c_str()));
     ASSERT_TRUE(ready && go);
-    std::vector<Handle> writers;
+    std::vector<StartedProgram> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back(StartProcess(TestExeFolder() + "log_writer.exe",
                                           readyName + " " + goName + " writer" + std::to_string(w) + " " +
@@ -247,7 +246,7 @@ TEST_F(StandinFixture, LogKeepsEveryLineOfProgramsWritingAtTheSameMoment) {
     // They all wait for the word, then write at once.
     for (int w = 0; w < kWriters; ++w) ASSERT_EQ(WaitForSingleObject(ready.get(), 120000), static_cast<DWORD>(WAIT_OBJECT_0));
     SetEvent(go.get());
-    for (const Handle& writer : writers) {
+    for (const StartedProgram& writer : writers) {
         ASSERT_EQ(WaitForSingleObject(writer.get(), 120000), static_cast<DWORD>(WAIT_OBJECT_0));
         DWORD exitCode = 1;
         GetExitCodeProcess(writer.get(), &exitCode);
@@ -274,7 +273,7 @@ class RedistributableStandin : public StandinFixture {
 protected:
     void SetUp() override {
         if (!VERO_RUNTIME_REDIST_IS_STANDIN) GTEST_SKIP() << "a real redistributable is embedded";
-        ASSERT_FALSE(RuntimeProductKeys::AnyThere()) << RuntimeProductKeys::Found();
+        ASSERT_TRUE(keys_.Removed());
         StandinFixture::SetUp();
         ASSERT_TRUE(WriteFileBytes(redist_, embedded::runtimeRedistributable));
     }

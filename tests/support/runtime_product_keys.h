@@ -2,10 +2,18 @@
 // The C runtime's two product registrations under HKEY_CLASSES_ROOT, as one test's own world:
 // both are removed when the object is made (a key an earlier run left behind would otherwise
 // change what the test sees) and again at its end, together with the parent keys it saw missing.
-// A test that finds a key there after all fails, naming it (Found).
+// A test that finds a key there after all fails, naming it and what was tried (Removed).
+//
+// Removing them is only right inside the tests' private Wine prefix: on a real Windows machine it
+// would unregister the machine's own C runtime. There the object refuses, before it touches
+// anything: it writes one line to the error output and ends the program with kRefusedExitCode.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "tests/support/test_support.h"
 
 class RuntimeProductKeys {
 public:
@@ -13,8 +21,15 @@ public:
     static constexpr char kProducts[] = "Installer\\Products";
     static constexpr char kFirst[] = "Installer\\Products\\6471EC68FFE9C9C3785518AE9830CA43";
     static constexpr char kSecond[] = "Installer\\Products\\6E815EB96CCE9A53884E7857C57002F0";
+    static constexpr UINT kRefusedExitCode = 4;
 
-    RuntimeProductKeys() : hadInstaller_(KeyExists(kInstaller)), hadProducts_(KeyExists(kProducts)) { RemoveBoth(); }
+    RuntimeProductKeys() : RuntimeProductKeys(RunningUnderWine()) {}
+    explicit RuntimeProductKeys(bool underWine) {
+        if (!underWine) Refuse();
+        hadInstaller_ = KeyExists(kInstaller);
+        hadProducts_ = KeyExists(kProducts);
+        RemoveBoth();
+    }
     ~RuntimeProductKeys() {
         RemoveBoth();
         if (!hadProducts_) RegDeleteKeyA(HKEY_CLASSES_ROOT, kProducts);
@@ -24,12 +39,17 @@ public:
     RuntimeProductKeys& operator=(const RuntimeProductKeys&) = delete;
 
     static bool AnyThere() { return KeyExists(kFirst) || KeyExists(kSecond); }
-    // What a test found registered although it removed it: the message of its failure.
-    static std::string Found() {
-        std::string found = "the runtime's product keys could not be removed:";
-        for (const char* key : {kFirst, kSecond})
-            if (KeyExists(key)) found += std::string(" HKEY_CLASSES_ROOT\\") + key;
-        return found;
+    // Neither key is there; else the failure names each key still there and how its removal went.
+    testing::AssertionResult Removed() const {
+        if (!AnyThere()) return testing::AssertionSuccess();
+        testing::AssertionResult failure = testing::AssertionFailure();
+        failure << "the runtime's product keys could not be removed:";
+        for (const Removal& removal : removals_) {
+            if (!KeyExists(removal.key)) continue;
+            failure << "\n  HKEY_CLASSES_ROOT\\" << removal.key << " is still there; RegDeleteTreeA answered "
+                    << removal.status;
+        }
+        return failure;
     }
 
     // Registers one product key, with or without its "ProductName" value.
@@ -54,11 +74,27 @@ public:
     }
 
 private:
-    static void RemoveBoth() {
-        RegDeleteTreeA(HKEY_CLASSES_ROOT, kFirst);
-        RegDeleteTreeA(HKEY_CLASSES_ROOT, kSecond);
+    struct Removal {
+        const char* key;
+        LSTATUS status;
+    };
+
+    [[noreturn]] static void Refuse() {
+        static constexpr char kLine[] =
+            "refused: these tests remove the C runtime's product registration, which only the tests' own Wine "
+            "prefix may lose; this is not Wine\n";
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), kLine, sizeof kLine - 1, &written, nullptr);
+        TerminateProcess(GetCurrentProcess(), kRefusedExitCode);
+        for (;;) Sleep(INFINITE);
     }
 
-    bool hadInstaller_;
-    bool hadProducts_;
+    void RemoveBoth() {
+        removals_[0] = {kFirst, RegDeleteTreeA(HKEY_CLASSES_ROOT, kFirst)};
+        removals_[1] = {kSecond, RegDeleteTreeA(HKEY_CLASSES_ROOT, kSecond)};
+    }
+
+    bool hadInstaller_ = false;
+    bool hadProducts_ = false;
+    Removal removals_[2] = {};
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
 #include "platform/handle.h"
 #include "tests/support/test_support.h"
 
@@ -31,36 +30,10 @@ TEST(StallGuard, DISABLED_StallsOnTheHeapLockOfAnEndedThread) {
 }
 
 TEST(StallGuard, AStalledTestThreadEndsTheProgramWithALineNamingWhatItDid) {
-    ScratchFolder folder;
-    const Text errors = folder.File("errors.txt");
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    FileHandle errorFile(CreateFileA(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(errorFile);
-    const Text self = TestExeFolder() + "support_tests.exe";
-    Text commandLine = "\"" + self + "\" --gtest_also_run_disabled_tests "
-                       "--gtest_filter=StallGuard.DISABLED_StallsOnTheHeapLockOfAnEndedThread";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdError = errorFile.get();
-    startup.hStdOutput = errorFile.get();
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                               &info));
-    Handle process(info.hProcess);
-    Handle thread(info.hThread);
-    errorFile.reset();
-
-    if (WaitForSingleObject(process.get(), 30000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.get(), 1);
-        FAIL() << "the stalled program was not ended within 30 s";
-    }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.get(), &exitCode);
-    EXPECT_EQ(exitCode, 3u);
-    const Bytes bytes = ReadFileBytes(errors);
-    const Text output(bytes.begin(), bytes.end());
+    const RunAlone run = RunTestAlone("StallGuard.DISABLED_StallsOnTheHeapLockOfAnEndedThread", 30000);
+    ASSERT_TRUE(run.ended) << "the stalled program was not ended within 30 s\n" << run.output;
+    EXPECT_EQ(run.exitCode, 3u);
+    const Text& output = run.output;
     EXPECT_NE(output.find("stalled: no progress for 1000 ms while an allocation waited for the heap (in "
                           "StallGuard.DISABLED_StallsOnTheHeapLockOfAnEndedThread)"),
               Text::npos)

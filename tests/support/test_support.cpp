@@ -2,9 +2,12 @@
 
 #include <shellapi.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cwchar>
 
+#include "platform/files.h"
 #include "tests/support/stall_guard.h"
 
 bool RunningUnderWine() {
@@ -19,24 +22,58 @@ Text TestExeFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-ScratchFolder::ScratchFolder() {
-    static std::atomic<int> counter{0};
+namespace {
+
+std::atomic<int> scratchCount{0};
+
+Text ScratchPath(int number) {
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(MAX_PATH + 1, temp);
-    path_ = Text(temp) + "vero-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + "\\";
-    CreateDirectoryA(path_.c_str(), nullptr);
+    return Text(temp) + "vero-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(number) + "\\";
 }
 
-ScratchFolder::~ScratchFolder() {
-    // SHFileOperation wants a double-zero-terminated list.
-    Text from = path_.substr(0, path_.size() - 1);
+bool PathExists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Removes a folder with everything in it; answers whether it is gone.
+bool RemoveFolderTree(const Text& folder) {
+    // SHFileOperation wants a double-zero-terminated list, without the trailing backslash.
+    Text from = folder.substr(0, folder.size() - 1);
     from.push_back('\0');
     SHFILEOPSTRUCTA op{};
     op.wFunc = FO_DELETE;
     op.pFrom = from.c_str();
     op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
     SHFileOperationA(&op);
+    return !PathExists(folder);
 }
+
+bool FolderIsEmpty(const Text& folder) {
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool empty = true;
+    do {
+        if (lstrcmpA(found.cFileName, ".") != 0 && lstrcmpA(found.cFileName, "..") != 0) empty = false;
+    } while (empty && FindNextFileA(search, &found));
+    FindClose(search);
+    return empty;
+}
+
+}  // namespace
+
+Text ScratchFolder::NextPath() { return ScratchPath(scratchCount.load() + 1); }
+
+ScratchFolder::ScratchFolder() {
+    constexpr int kNames = 16;
+    for (int tried = 0; tried < kNames; ++tried) {
+        path_ = ScratchPath(++scratchCount);
+        if (PathExists(path_) && !RemoveFolderTree(path_)) continue;   // still held: another name
+        if (CreateDirectoryA(path_.c_str(), nullptr) && FolderIsEmpty(path_)) return;
+    }
+    ADD_FAILURE() << "no new, empty scratch folder could be made; the last one tried was " << path_;
+}
+
+ScratchFolder::~ScratchFolder() { RemoveFolderTree(path_); }
 
 void DispatchPendingMessages() {
     NoteTestProgress();
@@ -105,16 +142,90 @@ HWND FindWindowOfProcess(DWORD process, const char* className, bool shownOnly) {
     return search.found;
 }
 
-HANDLE StartProcess(const Text& program, const Text& arguments) {
+StartedProgram& StartedProgram::operator=(StartedProgram&& other) noexcept {
+    if (this != &other) {
+        End();
+        job_ = std::move(other.job_);
+        process_ = std::move(other.process_);
+    }
+    return *this;
+}
+
+void StartedProgram::End() {
+    if (!process_) return;
+    // The job holds the program's own children too; without one only the program can be ended.
+    if (job_) {
+        TerminateJobObject(job_.get(), 1);
+    } else if (WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.get(), 1);
+    }
+    WaitForSingleObject(process_.get(), 10000);
+    process_.reset();
+    job_.reset();
+}
+
+namespace {
+// A job whose last handle, when closed, ends every process in it.
+Handle NewEndingJob() {
+    Handle job(CreateJobObjectA(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job && !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        job.reset();
+    return job;
+}
+}  // namespace
+
+StartedProgram StartProcess(const Text& program, const Text& arguments, HANDLE output) {
     Text commandLine = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    if (output) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
-        return nullptr;
-    CloseHandle(info.hThread);
-    return info.hProcess;
+    // Suspended until it is in its job, so that nothing it starts escapes the job.
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, output != nullptr, CREATE_SUSPENDED,
+                        nullptr, nullptr, &startup, &info))
+        return {};
+    Handle process(info.hProcess);
+    Handle thread(info.hThread);
+    Handle job = NewEndingJob();
+    if (job && !AssignProcessToJobObject(job.get(), process.get())) job.reset();
+    ResumeThread(thread.get());
+    return StartedProgram(std::move(process), std::move(job));
+}
+
+void TieStartedProgramsToThisOne() {
+    // Never closed: the system closes it when this program ends, whichever way it ends.
+    Handle job = NewEndingJob();
+    if (job && AssignProcessToJobObject(job.get(), GetCurrentProcess())) job.release();
+}
+
+RunAlone RunTestAlone(const Text& testName, DWORD timeoutMs) {
+    RunAlone run;
+    ScratchFolder folder;
+    const Text outputPath = folder.File("output.txt");
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    FileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    StartedProgram child =
+        StartProcess(self, "--gtest_also_run_disabled_tests --gtest_filter=" + testName, output.get());
+    output.reset();
+    if (!child) {
+        run.output = "the test program could not be started again";
+        return run;
+    }
+    run.ended = PumpMessagesUntil([&] { return WaitForSingleObject(child.get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
+    GetExitCodeProcess(child.get(), &run.exitCode);
+    child.End();
+    const Bytes written = ReadFileBytes(outputPath);
+    run.output.assign(written.begin(), written.end());
+    return run;
 }
 
 EnvironmentOverride::EnvironmentOverride(const char* name, const Text& value) : name_(name) {

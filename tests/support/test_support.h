@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "platform/handle.h"
 #include "platform/values.h"
 
 // True under Wine (ntdll exports wine_get_version); some GDI+ functions differ there.
@@ -13,7 +15,10 @@ bool RunningUnderWine();
 // Folder of the running test executable, with a trailing backslash.
 Text TestExeFolder();
 
-// A fresh empty folder under the temporary folder, removed with its files at destruction.
+// A new, empty folder under the temporary folder, removed with its files at destruction. Its name
+// holds the process id, which Wine gives out again after its server restarts, so a folder of that
+// name left by an earlier run is removed first, and when that fails the next name is taken. When
+// no new, empty folder can be made, the current test fails, naming the folder.
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -22,6 +27,9 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const Text& Path() const { return path_; }   // ends with a backslash
     Text File(const Text& name) const { return path_ + name; }
+
+    // The folder the next ScratchFolder of this process tries first.
+    static Text NextPath();
 
 private:
     Text path_;
@@ -41,8 +49,45 @@ bool SentMessageWaiting();
 // the class is registered, now or by an earlier call.
 bool RegisterTestWindowClass(const char* name, WNDPROC procedure);
 
-// Starts a program (full path) with arguments; answers its process handle (caller closes) or null.
-HANDLE StartProcess(const Text& program, const Text& arguments);
+// A program a test started, together with every program it starts in turn (they share a job):
+// all of them are ended when the owner goes, on every path of the test, unless they ended first.
+// Should the test program itself end first (a crash, a time-out), they end with it (see
+// TieStartedProgramsToThisOne). Move-only.
+class StartedProgram {
+public:
+    StartedProgram() = default;
+    StartedProgram(Handle process, Handle job) : job_(std::move(job)), process_(std::move(process)) {}
+    ~StartedProgram() { End(); }
+    StartedProgram(StartedProgram&& other) noexcept = default;
+    StartedProgram& operator=(StartedProgram&& other) noexcept;
+
+    HANDLE get() const { return process_.get(); }
+    explicit operator bool() const { return static_cast<bool>(process_); }
+    // Ends the program and what it started, where they still run, and waits (bounded) for it.
+    void End();
+
+private:
+    Handle job_;
+    Handle process_;
+};
+
+// Starts a program (full path) with arguments; an empty owner when it could not be started.
+// With `output`, the program's standard output and error go to that (inheritable) handle.
+StartedProgram StartProcess(const Text& program, const Text& arguments, HANDLE output = nullptr);
+
+// Puts this test program into a job that ends every program it started, and theirs, when this
+// program ends in any way, so that none is left holding the test runner's output. Called once,
+// at start.
+void TieStartedProgramsToThisOne();
+
+// One test of this test program, run alone in a process of its own (disabled tests too), its
+// output caught: for tests of what a test program does when it ends itself.
+struct RunAlone {
+    bool ended = false;   // within the time given; else it was ended
+    DWORD exitCode = 0;
+    Text output;
+};
+RunAlone RunTestAlone(const Text& testName, DWORD timeoutMs);
 
 // A top-level window of the process whose class is `className` (letter case aside), only a shown
 // one with `shownOnly`; null when there is none.

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "resources/embedded.h"
 #include "tests/app/installer_program.h"
+#include "tests/app/process_creations.h"
 
 using namespace installer_program;
 
@@ -61,70 +62,6 @@ DWORD NumberAfter(const Text& line, const Text& key) {
     const std::size_t at = line.find(key);
     return at == Text::npos ? 0 : static_cast<DWORD>(std::strtoul(line.c_str() + at + key.size(), nullptr, 10));
 }
-
-// The installer and every process it and its children create, in creation order: a job whose
-// completion port reports each new process, which is opened at once so that its program's name
-// can still be read after it has ended.
-class ProcessCreations {
-public:
-    ProcessCreations() {
-        JOBOBJECT_ASSOCIATE_COMPLETION_PORT port{nullptr, port_.get()};
-        SetInformationJobObject(job_.get(), JobObjectAssociateCompletionPortInformation, &port, sizeof port);
-    }
-    bool Add(HANDLE process) { return AssignProcessToJobObject(job_.get(), process) != FALSE; }
-    // Takes in the creations reported so far.
-    void Collect() {
-        DWORD message = 0;
-        ULONG_PTR key = 0;
-        LPOVERLAPPED data = nullptr;
-        while (GetQueuedCompletionStatus(port_.get(), &message, &key, &data, 0)) {
-            if (message != JOB_OBJECT_MSG_NEW_PROCESS) continue;
-            const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
-            constexpr DWORD kAccess = PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE;
-            created_.push_back({id, Handle(OpenProcess(kAccess, FALSE, id))});
-        }
-    }
-    // Ids of the created processes that run the program of this file name, in creation order.
-    std::vector<DWORD> OfProgram(const Text& fileName) const {
-        std::vector<DWORD> ids;
-        for (const Created& c : created_)
-            if (Runs(c, fileName)) ids.push_back(c.id);
-        return ids;
-    }
-    // Every created process of that program has ended.
-    bool AllEnded(const Text& fileName) const {
-        for (const Created& c : created_)
-            if (Runs(c, fileName) && WaitForSingleObject(c.process.get(), 0) != WAIT_OBJECT_0) return false;
-        return true;
-    }
-    // Ends every created process of that program that still runs.
-    void EndAll(const Text& fileName) const {
-        for (const Created& c : created_) {
-            if (!Runs(c, fileName) || WaitForSingleObject(c.process.get(), 0) == WAIT_OBJECT_0) continue;
-            TerminateProcess(c.process.get(), 1);
-            WaitForSingleObject(c.process.get(), kEndTimeoutMs);
-        }
-    }
-
-private:
-    struct Created {
-        DWORD id;
-        Handle process;
-    };
-    static bool Runs(const Created& c, const Text& fileName) {
-        char path[MAX_PATH] = {};
-        DWORD size = MAX_PATH;
-        if (!c.process || !QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) return false;
-        const Text name(path, size);
-        const Text ending = "\\" + fileName;
-        return name.size() >= ending.size() &&
-               lstrcmpiA(name.c_str() + name.size() - ending.size(), ending.c_str()) == 0;
-    }
-
-    Handle job_{CreateJobObjectA(nullptr, nullptr)};
-    Handle port_{CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)};
-    std::vector<Created> created_;
-};
 
 class InstallerScenario : public InstallerProgram {
 protected:
