@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "gdip/gdip_graphics.h"
 #include "skin/controls/control_rect_buffers.h"
 #include "skin/controls/image_strip.h"
 #include "skin/controls/skin_button.h"
@@ -19,7 +22,9 @@
 #include "skin/controls/skin_shape.h"
 #include "skin/controls/skin_toolbar.h"
 #include "skin/form/form_support.h"
+#include "tests/controls/check_box_pixels.h"
 #include "tests/controls/control_test_helpers.h"
+#include "tests/controls/face_pixels.h"
 #include "tests/controls/shared_form.h"
 #include "tests/controls/test_control.h"
 #include "tests/support/worker_call.h"
@@ -408,142 +413,553 @@ TEST(ControlRectBuffers, AReplyIsReadOnlyFromTheReplyBuffer) {
 
 namespace {
 
-// What one class's method table must hold: for each of its operations after the base's, its
-// number and argument count; the numbers that have no entry point; and calls through the entry
-// points, each with the effect it must have.
-struct MethodTableCase {
-    const char* className;
-    std::function<std::unique_ptr<SkinControl>()> make;
-    std::vector<std::pair<std::int32_t, std::int32_t>> entries;   // {number, argument count}
-    std::vector<std::int32_t> empty;
-    std::function<void(SkinControl&, HWND form)> callThroughEntries;
-};
+using face_pixels::Decode;
+using face_pixels::Mismatches;
+using surface_pixels::Alpha;
+using surface_pixels::SolidPng;
 
-template <class Control>
-std::unique_ptr<SkinControl> Make() {
-    return std::make_unique<Control>();
-}
+using IdAndValue = std::pair<std::int32_t, std::int32_t>;
 
-// Calls the object's entry point n with the arguments (their count picks the entry point).
-std::int32_t CallEntry(SkinControl& control, std::int32_t n, std::initializer_list<std::int32_t> arguments) {
-    const MethodThunk entry = control.GetMethodCallback(n, static_cast<std::int32_t>(arguments.size()));
-    EXPECT_NE(entry, 0u) << "entry point " << n;
-    return entry != 0 ? CallSubroutine(entry, arguments) : 0;
+// (control id, value) of each call a control made to the subroutine below.
+std::vector<IdAndValue> handedOver;
+std::int32_t __stdcall NoteHandedOver(std::int32_t id, std::int32_t value) {
+    handedOver.emplace_back(id, value);
+    return 0;
 }
 
 int TypeOf(HWND form, const SkinControl& control) {
     return formRegistry.Find(form)->controls(control.GetId())->type;
 }
 
+HDC SurfaceOf(HWND form, const SkinControl& control) {
+    return formRegistry.Find(form)->controls(control.GetId())->surface.get();
+}
+
+// One tick of the control's timer, as the timer's message delivers it.
+void Tick(SkinControl& control, UINT_PTR timer) {
+    CallSubroutine(control.GetTimerThunk(), {0, WM_TIMER, static_cast<std::int32_t>(timer), 0});
+}
+
+// Calls operation n of the control through the entry point its class's method table makes for it.
+// It first writes which call it makes, flushed: an entry point bound to another operation may
+// take an integer or an options struct for something else and end the program, and this line is
+// then the last one it wrote.
+struct EntryCall {
+    SkinControl& control;
+    const char* className;
+    std::int32_t n;
+    const char* operation;
+
+    std::int32_t operator()(std::initializer_list<std::int32_t> arguments = {}) const {
+        std::fprintf(stderr, "[ CALL     ] %s entry %d (%s)\n", className, static_cast<int>(n), operation);
+        std::fflush(stderr);
+        const MethodThunk entry = control.GetMethodCallback(n, static_cast<std::int32_t>(arguments.size()));
+        EXPECT_NE(entry, 0u) << "no entry point with " << arguments.size() << " arguments";
+        return entry != 0 ? CallSubroutine(entry, arguments) : 0;
+    }
+};
+
+// One call through a class's table: the operation's number and name, and the call with the effect
+// it must have. The calls of a class run in order on one control on the shared form.
+template <class Control>
+struct EntryCase {
+    std::int32_t n;
+    const char* operation;
+    void (*run)(Control& control, HWND form, const EntryCall& call);
+};
+
+// What one class's method table must hold: for each of its operations after the base's, its
+// number and argument count; the numbers that have no entry point; and a call of every entry.
+struct MethodTableCase {
+    const char* className;
+    std::function<std::unique_ptr<SkinControl>()> make;
+    std::vector<std::pair<std::int32_t, std::int32_t>> entries;   // {number, argument count}
+    std::vector<std::int32_t> empty;
+    std::vector<std::int32_t> called;                              // the numbers of the calls
+    std::function<void(HWND form)> callEveryEntry;
+};
+
+// The failures the running test has reported so far.
+int FailuresSoFar() {
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result.total_part_count(); ++i) failed += result.GetTestPartResult(i).failed() ? 1 : 0;
+    return failed;
+}
+
+template <class Control>
+MethodTableCase TableOf(const char* className, std::vector<std::pair<std::int32_t, std::int32_t>> entries,
+                        std::vector<std::int32_t> empty, std::vector<EntryCase<Control>> calls) {
+    MethodTableCase table{className, [] { return std::unique_ptr<SkinControl>(std::make_unique<Control>()); },
+                          std::move(entries), std::move(empty), {}, {}};
+    for (const EntryCase<Control>& c : calls) table.called.push_back(c.n);
+    table.callEveryEntry = [className, calls](HWND form) {
+        Control control;
+        const int failedBefore = FailuresSoFar();
+        for (const EntryCase<Control>& c : calls) {
+            SCOPED_TRACE(testing::Message() << className << " entry " << c.n << " (" << c.operation << ")");
+            c.run(control, form, EntryCall{control, className, c.n, c.operation});
+            // Each call builds on those before it: after a wrong one the rest would report only its
+            // consequences, or take what it left behind for an address.
+            if (FailuresSoFar() > failedBefore) break;
+        }
+        control.Destroy();
+        EXPECT_EQ(control.GetId(), 0);
+    };
+    return table;
+}
+
+const Bytes& CarouselBackground() {
+    static const Bytes background = SolidPng(40, 30, kBlue);
+    return background;
+}
+
 const MethodTableCase kMethodTables[] = {
-    {"SkinButton", &Make<SkinButton>,
-     {{1, 2}, {2, 2}, {3, 3}, {4, 1}, {5, 8}, {6, 3}, {7, 0}, {8, 0}},
-     {9},
-     [](SkinControl& control, HWND form) {
-         const ColourButtonOptions options{.faceColour = 0x123456};
-         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::ColourButton));
-         EXPECT_EQ(CallEntry(control, 7, {}), 0x123456);
-         CallEntry(control, 6, {0x654321, 0, 0});
-         EXPECT_EQ(static_cast<SkinButton&>(control).GetColour(), 0x654321);
-     }},
-    {"SkinProgressBar", &Make<SkinProgressBar>,
-     {{1, 2}, {2, 1}, {3, 2}, {4, 0}, {5, 0}, {6, 1}, {7, 1}, {8, 0}},
-     {9},
-     [](SkinControl& control, HWND form) {
-         auto& bar = static_cast<SkinProgressBar&>(control);
-         const ProgressBarOptions options{.minimum = 5, .maximum = 200};
-         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::ProgressBar));
-         EXPECT_EQ(CallEntry(control, 3, {50, 1}), 50);
-         EXPECT_EQ(bar.Value(), 50);
-         EXPECT_EQ(CallEntry(control, 4, {}), 200);
-         EXPECT_EQ(CallEntry(control, 5, {}), 5);
-         EXPECT_EQ(CallEntry(control, 6, {300}), 300);
-         EXPECT_EQ(bar.Maximum(), 300);
-     }},
-    {"SkinLabel", &Make<SkinLabel>,
-     {{1, 2}, {2, 2}, {3, 2}, {4, 0}},
-     {5},
-     [](SkinControl& control, HWND form) {
-         auto& label = static_cast<SkinLabel&>(control);
-         const LabelOptions options{.caption = "x"};
-         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Label));
-         CallEntry(control, 2, {2, 1});
-         EXPECT_EQ(label.SetHorizontalAlign(), 2);
-         EXPECT_EQ(label.SetVerticalAlign(), 1);
-         CallEntry(control, 3, {0, 1});
-         EXPECT_EQ(label.SetVerticalAlign(), 0);
-         EXPECT_EQ(label.SetHorizontalAlign(), 2);
-     }},
-    {"SkinToolbar", &Make<SkinToolbar>,
-     {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 0}, {7, 5}, {8, 2}, {9, 0}, {10, 1}, {11, 2}, {12, 1}, {13, 2},
-      {15, 2}, {16, 1}},
-     {14, 17},
-     [](SkinControl& control, HWND form) {
-         auto& toolbar = static_cast<SkinToolbar&>(control);
-         ImageStrip strip;
-         strip.Add(surface_pixels::SolidPng(20, 20, kRed));
-         const ToolbarCreateOptions where{.width = 60, .height = 20};
-         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&strip), SubroutineArgument(&where)}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Toolbar));
-         EXPECT_EQ(CallEntry(control, 2, {1, 0}), 1);
-         const ToolbarItemImages images{.caption = Text("new")};
-         CallEntry(control, 4, {1, SubroutineArgument(&images)});
-         EXPECT_EQ(toolbar.Item(1).caption, "new");
-         EXPECT_EQ(toolbar.Item(1).disabled, 0);
-         EXPECT_EQ(CallEntry(control, 15, {1, 77}), 1);
-         EXPECT_EQ(toolbar.GetItemData(1), 77);
-         EXPECT_EQ(CallEntry(control, 16, {1}), 77);
-     }},
-    {"SkinCheckBox", &Make<SkinCheckBox>,
-     {{1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 1}, {9, 0}, {10, 0}},
-     {11},
-     [](SkinControl& control, HWND form) {
-         auto& box = static_cast<SkinCheckBox&>(control);
-         EXPECT_GE(CallEntry(control, 3, {SubroutineArgument(form), 0}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::CheckBox));
-         EXPECT_EQ(box.FocusRectangle(), 1) << "the standard box draws its focus rectangle";
-         CallEntry(control, 6, {0, 1});
-         EXPECT_EQ(box.FocusRectangle(), 0);
-         EXPECT_EQ(box.Checked(), 0);
-         CallEntry(control, 5, {1, 1});
-         EXPECT_EQ(box.Checked(), 1);
-         EXPECT_EQ(CallEntry(control, 5, {0, 0}), 1);
-         EXPECT_EQ(box.FocusRectangle(), 0);
-     }},
-    {"SkinCarousel", &Make<SkinCarousel>,
-     {{1, 2}, {2, 1}, {3, 0}, {4, 3}, {5, 0}, {6, 0}, {7, 1}, {8, 0}, {9, 4}, {12, 0}, {13, 0}},
-     {10, 11, 14},
-     [](SkinControl& control, HWND form) {
-         auto& carousel = static_cast<SkinCarousel&>(control);
-         const CarouselOptions options{.width = 40, .height = 30};
-         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Carousel));
-         const Bytes slide = surface_pixels::SolidPng(40, 30, kGreen);
-         EXPECT_EQ(CallEntry(control, 2, {SubroutineArgument(&slide)}), 1);
-         EXPECT_EQ(CallEntry(control, 12, {}), 0);
-         EXPECT_NE(CallEntry(control, 4, {60000, 1, 0}), 0);
-         EXPECT_EQ(carousel.Interval(), 60000);
-         EXPECT_EQ(CallEntry(control, 12, {}), 1);
-         CallEntry(control, 6, {});
-         EXPECT_EQ(carousel.IsRunning(), 0);
-         EXPECT_EQ(carousel.SlideTimer(), 0u);
-     }},
-    {"SkinShape", &Make<SkinShape>,
-     {{1, 2}, {2, 1}, {3, 6}, {4, 0}},
-     {5},
-     [](SkinControl& control, HWND form) {
-         auto& shape = static_cast<SkinShape&>(control);
-         const ShapeOptions options{.width = 40, .height = 30, .kind = ShapeKind::Rectangle};
-         EXPECT_GE(CallEntry(control, 1, {SubroutineArgument(form), SubroutineArgument(&options)}), 1);
-         EXPECT_EQ(TypeOf(form, control), ToInt(ControlType::Shape));
-         EXPECT_EQ(shape.Kind(), ShapeKind::Rectangle);
-         EXPECT_EQ(shape.GradientOn(), 0);
-         CallEntry(control, 3, {1, 0xB26600, 60, 0xFFFFFF, 240, 1});
-         EXPECT_EQ(shape.GradientOn(), 1);
-     }},
+    TableOf<SkinButton>(
+        "SkinButton", {{1, 2}, {2, 2}, {3, 3}, {4, 1}, {5, 8}, {6, 3}, {7, 0}, {8, 0}}, {9},
+        {
+            {1, "CreateColourButton",
+             [](SkinButton& button, HWND form, const EntryCall& call) {
+                 const ColourButtonOptions options{.faceColour = 0x123456, .tooltip = "tip"};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, button), ToInt(ControlType::ColourButton));
+                 EXPECT_EQ(button.GetColour(), 0x123456);
+                 EXPECT_NE(button.TooltipHandle(), nullptr);
+             }},
+            {6, "SetColours",
+             [](SkinButton& button, HWND, const EntryCall& call) {
+                 call({0x654321, 0, 0});
+                 EXPECT_EQ(button.GetColour(), 0x654321);
+             }},
+            {7, "GetColour", [](SkinButton&, HWND, const EntryCall& call) { EXPECT_EQ(call(), 0x654321); }},
+            {8, "Release",
+             [](SkinButton& button, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(button.GetColour(), 0);
+                 EXPECT_EQ(button.TooltipHandle(), nullptr);
+             }},
+            {2, "CreateIconButton",
+             [](SkinButton& button, HWND form, const EntryCall& call) {
+                 button.Destroy();
+                 const Bytes icon = SolidPng(12, 12, kGreen);
+                 const IconButtonOptions options{.icon = icon, .faceColour = 0x3366CC};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, button), ToInt(ControlType::IconButton));
+                 EXPECT_EQ(button.GetColour(), 0x3366CC);
+             }},
+            {3, "CreateImageButton",
+             [](SkinButton& button, HWND form, const EntryCall& call) {
+                 button.Destroy();
+                 const Bytes normal = SolidPng(30, 20, kRed);
+                 const Bytes hover = SolidPng(30, 20, kGreen);
+                 const ImageButtonOptions options{.hoverImage = hover};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&normal), SubroutineArgument(&options)}),
+                           1);
+                 EXPECT_EQ(TypeOf(form, button), ToInt(ControlType::ImageButton));
+                 EXPECT_EQ(button.Width(), 30) << "the picture's width";
+                 button.Refresh();
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, button), 15, 10), kRed);
+             }},
+            {4, "PaintVariant",
+             [](SkinButton&, HWND, const EntryCall& call) {
+                 const Surface hovered(reinterpret_cast<HDC>(static_cast<std::intptr_t>(call({1}))));
+                 ASSERT_TRUE(hovered);
+                 EXPECT_EQ(PixelAt(hovered.get(), 15, 10), kGreen) << "the hover picture";
+             }},
+            {5, "SetStateImages",
+             [](SkinButton& button, HWND form, const EntryCall& call) {
+                 const Bytes blue = SolidPng(30, 20, kBlue);
+                 EXPECT_EQ(call({SubroutineArgument(&blue), 1, 0, 0, 0, 0, 0, 0}), 1);
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, button), 15, 10), kBlue) << "the new normal picture";
+             }},
+        }),
+    TableOf<SkinProgressBar>(
+        "SkinProgressBar", {{1, 2}, {2, 1}, {3, 2}, {4, 0}, {5, 0}, {6, 1}, {7, 1}, {8, 0}}, {9},
+        {
+            {1, "Create",
+             [](SkinProgressBar& bar, HWND form, const EntryCall& call) {
+                 // 200 pixels for 200: the value 100 fills 100 pixels.
+                 const ProgressBarOptions options{.left = 10, .top = 10, .width = 200, .height = 16, .minimum = 5,
+                                                  .maximum = 200, .value = 100, .glowStyle = 1};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, bar), ToInt(ControlType::ProgressBar));
+                 EXPECT_EQ(bar.Value(), 100);
+                 EXPECT_TRUE(bar.HasGlowImage());
+                 ASSERT_NE(bar.WaitTimer(), 0u);
+             }},
+            {2, "DrawGlow",
+             [](SkinProgressBar& bar, HWND, const EntryCall& call) {
+                 // The sweep stepped on until the 90 pixels of the glow cover 60..150, across the
+                 // end of the fill at 100.
+                 Tick(bar, bar.WaitTimer());
+                 ASSERT_NE(bar.SweepTimer(), 0u);
+                 for (int i = 0; i < 40 && bar.SweepOffset() < 60; ++i) Tick(bar, bar.SweepTimer());
+                 ASSERT_EQ(bar.SweepOffset(), 60);
+                 const Surface drawn(CreateBitmapDC(200, 16));
+                 {
+                     GdipGraphics graphics;
+                     ASSERT_TRUE(graphics.CreateFromHdc(drawn.get()));
+                     call({SubroutineArgument(&graphics)});
+                 }
+                 int inside = 0, past = 0;
+                 for (int x = 60; x < 100; ++x) inside += Alpha(PixelAt(drawn.get(), x, 8)) != 0 ? 1 : 0;
+                 for (int x = 100; x < 200; ++x) past += PixelAt(drawn.get(), x, 8) != 0u ? 1 : 0;
+                 EXPECT_GT(inside, 20) << "glowing pixels over the filled part";
+                 EXPECT_EQ(past, 0) << "pixels drawn past the fill";
+             }},
+            {7, "SetChangeReceiver",
+             [](SkinProgressBar& bar, HWND, const EntryCall& call) {
+                 handedOver.clear();
+                 call({SubroutineArgument(&NoteHandedOver)});
+                 EXPECT_TRUE(handedOver.empty());
+                 EXPECT_EQ(bar.Value(), 100);
+             }},
+            {3, "Value",
+             [](SkinProgressBar& bar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({60, 1}), 60);
+                 EXPECT_EQ(bar.Value(), 60);
+                 EXPECT_EQ(handedOver, (std::vector<IdAndValue>{{bar.GetId(), 60}})) << "what the receiver got";
+             }},
+            {4, "Maximum", [](SkinProgressBar&, HWND, const EntryCall& call) { EXPECT_EQ(call(), 200); }},
+            {5, "Minimum", [](SkinProgressBar&, HWND, const EntryCall& call) { EXPECT_EQ(call(), 5); }},
+            {6, "SetMaximum",
+             [](SkinProgressBar& bar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({40}), 40);
+                 EXPECT_EQ(bar.Maximum(), 40);
+                 EXPECT_EQ(bar.Value(), 40) << "the value pulled down to the maximum";
+                 EXPECT_EQ(handedOver.size(), 1u) << "without telling the receiver";
+             }},
+            {8, "Reset",
+             [](SkinProgressBar& bar, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_FALSE(bar.HasGlowImage());
+                 EXPECT_EQ(bar.WaitTimer(), 0u);
+                 EXPECT_EQ(bar.SweepTimer(), 0u);
+                 EXPECT_EQ(bar.Maximum(), 0);
+             }},
+        }),
+    TableOf<SkinLabel>(
+        "SkinLabel", {{1, 2}, {2, 2}, {3, 2}, {4, 0}}, {5},
+        {
+            {1, "Create",
+             [](SkinLabel& label, HWND form, const EntryCall& call) {
+                 const LabelOptions options{.caption = "x", .multiLine = 1, .ellipsis = 1};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, label), ToInt(ControlType::Label));
+                 EXPECT_EQ(label.MultiLine(), 1);
+             }},
+            {2, "SetHorizontalAlign",
+             [](SkinLabel& label, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({2, 1}), 2);
+                 EXPECT_EQ(label.SetHorizontalAlign(), 2);
+                 EXPECT_EQ(label.SetVerticalAlign(), 1) << "centred, as created";
+             }},
+            {3, "SetVerticalAlign",
+             [](SkinLabel& label, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({2, 1}), 2);
+                 EXPECT_EQ(label.SetVerticalAlign(), 2);
+                 EXPECT_EQ(label.SetHorizontalAlign(), 2);
+             }},
+            {4, "Reset",
+             [](SkinLabel& label, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(label.SetHorizontalAlign(), 0);
+                 EXPECT_EQ(label.MultiLine(), 0);
+                 EXPECT_EQ(label.Ellipsis(), 0);
+                 EXPECT_EQ(label.SetVerticalAlign(), 2) << "the vertical alignment stays";
+             }},
+        }),
+    TableOf<SkinToolbar>(
+        "SkinToolbar",
+        {{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 0}, {7, 5}, {8, 2}, {9, 0}, {10, 1}, {11, 2}, {12, 1}, {13, 2},
+         {15, 2}, {16, 1}},
+        {14, 17},
+        {
+            // At (10, 10) of the form, in check mode; the strip's images are red, green and blue.
+            {1, "Create",
+             [](SkinToolbar& toolbar, HWND form, const EntryCall& call) {
+                 ImageStrip strip;
+                 for (std::uint32_t colour : {kRed, kGreen, kBlue}) strip.Add(SolidPng(20, 20, colour));
+                 const ToolbarCreateOptions where{.left = 10, .top = 10, .width = 60, .height = 20, .checkMode = 1};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&strip), SubroutineArgument(&where)}), 1);
+                 EXPECT_EQ(TypeOf(form, toolbar), ToInt(ControlType::Toolbar));
+                 EXPECT_EQ(toolbar.Images().Count(), 3);
+             }},
+            {2, "InsertItem",
+             [](SkinToolbar& toolbar, HWND form, const EntryCall& call) {
+                 const ToolbarItemOptions options{.userValue = 5};
+                 EXPECT_EQ(call({1, SubroutineArgument(&options)}), 1);
+                 ASSERT_EQ(toolbar.ItemCount(), 1);
+                 EXPECT_EQ(toolbar.Item(1).userValue, 5);
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, toolbar), 10, 10), kRed);
+                 // A second item, green at 20..40, for the calls below.
+                 ASSERT_EQ(toolbar.InsertItem(2), 2);
+             }},
+            {8, "HitTest", [](SkinToolbar&, HWND, const EntryCall& call) { EXPECT_EQ(call({10 + 30, 10 + 10}), 2); }},
+            {3, "SetItemDisabled",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({2, 1}), 1);
+                 EXPECT_EQ(toolbar.Item(2).disabled, 1);
+                 EXPECT_EQ(toolbar.HitTest(10 + 30, 10 + 10), 0) << "a disabled item is not hit";
+             }},
+            {4, "SetItemImages",
+             [](SkinToolbar& toolbar, HWND form, const EntryCall& call) {
+                 const ToolbarItemImages images{.normalImage = 3, .tooltip = Text("tip")};
+                 EXPECT_EQ(call({1, SubroutineArgument(&images)}), 1);
+                 EXPECT_EQ(toolbar.Item(1).tooltip, "tip");
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, toolbar), 10, 10), kBlue);
+             }},
+            {15, "SetItemData",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({1, 77}), 1);
+                 EXPECT_EQ(toolbar.Item(1).userValue, 77);
+             }},
+            {16, "GetItemData", [](SkinToolbar&, HWND, const EntryCall& call) { EXPECT_EQ(call({1}), 77); }},
+            {11, "SetChecked",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({1, 1}), 1);
+                 EXPECT_EQ(toolbar.Item(1).checked, 1);
+             }},
+            {12, "IsChecked", [](SkinToolbar&, HWND, const EntryCall& call) { EXPECT_EQ(call({1}), 1); }},
+            {13, "ClearChecked",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({1, 1}), 1);
+                 EXPECT_EQ(toolbar.Item(1).checked, 0);
+             }},
+            {7, "DrawItem",
+             [](SkinToolbar& toolbar, HWND form, const EntryCall& call) {
+                 HDC surface = SurfaceOf(form, toolbar);
+                 FillSurface(surface, kWhite);
+                 call({1, 0, 0, 0, 0});
+                 EXPECT_EQ(PixelAt(surface, 10, 10), kBlue) << "item 1 drawn again";
+                 EXPECT_EQ(PixelAt(surface, 30, 10), kWhite) << "item 2 left as it was";
+             }},
+            {6, "LayoutItems",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 // Made taller, the toolbar keeps its items where they were until they are laid out.
+                 toolbar.Height(40);
+                 ASSERT_EQ(toolbar.ItemRect(1).top, 0);
+                 call();
+                 EXPECT_EQ(toolbar.ItemRect(1).top, 10) << "centred in the new height";
+             }},
+            {10, "SetItemCallback",
+             [](SkinToolbar& toolbar, HWND form, const EntryCall& call) {
+                 handedOver.clear();
+                 call({SubroutineArgument(&NoteHandedOver)});
+                 // A left click on item 1, at 0..20 x 10..30 of the toolbar.
+                 const LPARAM at = MAKELPARAM(10 + 10, 10 + 20);
+                 ForwardToControl(toolbar.GetId(), form, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                 ForwardToControl(toolbar.GetId(), form, WM_LBUTTONUP, 0, at);
+                 EXPECT_EQ(handedOver, (std::vector<IdAndValue>{{toolbar.GetId(), 1}})) << "what the callback got";
+             }},
+            {5, "DeleteItem",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({2}), 1);
+                 EXPECT_EQ(toolbar.ItemCount(), 1);
+             }},
+            {9, "Clear",
+             [](SkinToolbar& toolbar, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(toolbar.ItemCount(), 0);
+                 EXPECT_EQ(toolbar.Images().Count(), 0);
+             }},
+        }),
+    TableOf<SkinCheckBox>(
+        "SkinCheckBox", {{1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 1}, {9, 0}, {10, 0}}, {11},
+        {
+            {1, "Create",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 const Bytes picture = SolidPng(40, 20, kRed);
+                 const CheckBoxImageOptions options{.width = 40, .height = 20, .normalImage = picture};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, box), ToInt(ControlType::CheckBox));
+                 box.Refresh();
+                 EXPECT_EQ(Mismatches(SurfaceOf(form, box), 0, 0, Decode(picture)), 0)
+                     << "the image face: the normal picture over the whole box";
+             }},
+            {2, "CreateDrawn",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 box.Destroy();
+                 const Bytes icon = SolidPng(12, 12, kGreen);
+                 const CheckBoxIconOptions options{.width = 40, .height = 20, .icon = icon, .faceColour = 0x3366CC};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, box), ToInt(ControlType::CheckBox));
+                 box.Refresh();
+                 const SkinFace drawn{.width = 40, .height = 20, .icon = icon, .faceColour = 0x3366CC,
+                                      .disabledTextColour = 0x808080, .highlight = 1, .kind = FaceKind::IconText};
+                 EXPECT_TRUE(surface_pixels::AllPixels(SurfaceOf(form, box)) == face_pixels::Painted(drawn, true))
+                     << "the drawn face: the icon look";
+             }},
+            {3, "CreateStandard",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 box.Destroy();
+                 // Without options: the defaults, the glyph face among them.
+                 ASSERT_GE(call({SubroutineArgument(form), 0}), 1);
+                 EXPECT_EQ(TypeOf(form, box), ToInt(ControlType::CheckBox));
+                 EXPECT_EQ(box.FocusRectangle(), 1) << "the glyph face draws its focus rectangle";
+             }},
+            {6, "FocusRectangle",
+             [](SkinCheckBox& box, HWND, const EntryCall& call) {
+                 EXPECT_EQ(call({0, 1}), 0);
+                 EXPECT_EQ(box.FocusRectangle(), 0);
+             }},
+            {4, "SetImages",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 const CheckBoxStateImages images{.checkedNormal = SolidPng(10, 10, kGreen),
+                                                  .uncheckedNormal = SolidPng(10, 10, kRed),
+                                                  .redraw = 1};
+                 call({SubroutineArgument(&images)});
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, box), 2, 12), kRed) << "the unchecked picture";
+             }},
+            {5, "Checked",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 EXPECT_EQ(call({1, 1}), 1);
+                 EXPECT_EQ(box.Checked(), 1);
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, box), 2, 12), kGreen) << "the checked picture";
+             }},
+            {7, "CreateSwitch",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 box.Destroy();
+                 const SwitchOptions options{.offText = Text()};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(box.IsSwitch(), 1);
+                 EXPECT_EQ(box.TrackRect().right, 65 - 5);
+             }},
+            {9, "SwitchLayout",
+             [](SkinCheckBox& box, HWND, const EntryCall& call) {
+                 // A new width is laid out when asked for.
+                 box.Width(100);
+                 ASSERT_EQ(box.TrackRect().right, 65 - 5);
+                 call();
+                 EXPECT_EQ(box.TrackRect().right, 100 - 5);
+                 EXPECT_EQ(box.KnobRect().left, 100 - 26) << "unchecked: the knob at the right";
+             }},
+            {8, "PaintSwitch",
+             [](SkinCheckBox& box, HWND form, const EntryCall& call) {
+                 if (HDC before = SurfaceOf(form, box)) FillSurface(before, kBlue);
+                 call({ToInt(RedrawMode::Full)});
+                 // The track left of the knob in the off colour.
+                 const std::uint32_t track = PixelAt(SurfaceOf(form, box), 20, 13);
+                 EXPECT_TRUE(check_box_pixels::IsReddish(track)) << std::hex << "0x" << track;
+             }},
+            {10, "Release",
+             [](SkinCheckBox& box, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(box.IsSwitch(), 0);
+                 const RECT track = box.TrackRect();
+                 EXPECT_TRUE(IsRectEmpty(&track));
+             }},
+        }),
+    TableOf<SkinCarousel>(
+        "SkinCarousel", {{1, 2}, {2, 1}, {3, 0}, {4, 3}, {5, 0}, {6, 0}, {7, 1}, {8, 0}, {9, 4}, {12, 0}, {13, 0}},
+        {10, 11, 14},
+        {
+            {1, "Create",
+             [](SkinCarousel& carousel, HWND form, const EntryCall& call) {
+                 const CarouselOptions options{.left = 10, .top = 10, .width = 40, .height = 30};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, carousel), ToInt(ControlType::Carousel));
+             }},
+            {9, "SetBackground",
+             [](SkinCarousel& carousel, HWND form, const EntryCall& call) {
+                 call({SubroutineArgument(&CarouselBackground()), ToInt(ImageLayout::TopLeft), 1, /*redraw=*/1});
+                 EXPECT_TRUE(carousel.GetBackground() == CarouselBackground());
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, carousel), 20, 15), kBlue);
+             }},
+            {2, "AddImage",
+             [](SkinCarousel& carousel, HWND, const EntryCall& call) {
+                 const Bytes slide = SolidPng(40, 30, kGreen);
+                 EXPECT_EQ(call({SubroutineArgument(&slide)}), 1);
+                 EXPECT_EQ(carousel.SlideCount(), 1);
+             }},
+            {4, "Start",
+             [](SkinCarousel& carousel, HWND, const EntryCall& call) {
+                 EXPECT_NE(call({60000, 1, 0}), 0) << "the fade timer of the first slide";
+                 EXPECT_EQ(carousel.Interval(), 60000);
+                 EXPECT_NE(carousel.SlideTimer(), 0u);
+             }},
+            {12, "IsRunning", [](SkinCarousel&, HWND, const EntryCall& call) { EXPECT_EQ(call(), 1); }},
+            {8, "DrawFrame",
+             [](SkinCarousel& carousel, HWND form, const EntryCall& call) {
+                 // A fade step shows a trace of the green slide; a frame drawn again blends it in further.
+                 Tick(carousel, carousel.FadeTimer());
+                 const std::uint32_t once = PixelAt(SurfaceOf(form, carousel), 20, 15);
+                 call();
+                 const std::uint32_t twice = PixelAt(SurfaceOf(form, carousel), 20, 15);
+                 EXPECT_GT(surface_pixels::Channel(twice, 8), surface_pixels::Channel(once, 8))
+                     << std::hex << "0x" << once << " then 0x" << twice;
+             }},
+            {7, "StopTimers",
+             [](SkinCarousel& carousel, HWND form, const EntryCall& call) {
+                 call({/*clearRunning=*/0});
+                 EXPECT_EQ(carousel.FadeTimer(), 0u);
+                 EXPECT_EQ(carousel.SlideTimer(), 0u);
+                 EXPECT_EQ(carousel.IsRunning(), 1) << "only paused";
+                 EXPECT_EQ(PixelAt(SurfaceOf(form, carousel), 20, 15), kBlue) << "the plain background again";
+             }},
+            {5, "StartTimers",
+             [](SkinCarousel& carousel, HWND, const EntryCall& call) {
+                 EXPECT_NE(call(), 0);
+                 EXPECT_NE(carousel.FadeTimer(), 0u);
+                 EXPECT_NE(carousel.SlideTimer(), 0u);
+             }},
+            {6, "Stop",
+             [](SkinCarousel& carousel, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(carousel.IsRunning(), 0);
+                 EXPECT_EQ(carousel.SlideTimer(), 0u);
+                 EXPECT_EQ(carousel.SlideCount(), 1) << "the slides remain";
+                 EXPECT_TRUE(carousel.GetBackground() == CarouselBackground()) << "and so does the background";
+             }},
+            {13, "Release",
+             [](SkinCarousel& carousel, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(carousel.SlideCount(), 0) << "the slides are gone";
+                 EXPECT_TRUE(carousel.GetBackground().empty()) << "and so is the background";
+             }},
+            {3, "ClearImages",
+             [](SkinCarousel& carousel, HWND, const EntryCall& call) {
+                 carousel.SetBackground(CarouselBackground(), std::nullopt);
+                 carousel.AddImage(SolidPng(40, 30, kGreen));
+                 call();
+                 EXPECT_EQ(carousel.SlideCount(), 0) << "the slides are gone";
+                 EXPECT_TRUE(carousel.GetBackground() == CarouselBackground()) << "the background stays";
+             }},
+        }),
+    TableOf<SkinShape>(
+        "SkinShape", {{1, 2}, {2, 1}, {3, 6}, {4, 0}}, {5},
+        {
+            {1, "Create",
+             [](SkinShape& shape, HWND form, const EntryCall& call) {
+                 const ShapeOptions options{.width = 40, .height = 30, .kind = ShapeKind::Ellipse,
+                                            .fillColour = 0x0000FF, .fillAlpha = 255};
+                 ASSERT_GE(call({SubroutineArgument(form), SubroutineArgument(&options)}), 1);
+                 EXPECT_EQ(TypeOf(form, shape), ToInt(ControlType::Shape));
+                 EXPECT_EQ(shape.Kind(), ShapeKind::Ellipse);
+             }},
+            {2, "PaintShape",
+             [](SkinShape&, HWND, const EntryCall& call) {
+                 const Surface drawn(CreateBitmapDC(40, 30));
+                 {
+                     GdipGraphics graphics;
+                     ASSERT_TRUE(graphics.CreateFromHdc(drawn.get()));
+                     call({SubroutineArgument(&graphics)});
+                 }
+                 EXPECT_TRUE(surface_pixels::Near(PixelAt(drawn.get(), 20, 15), kRed)) << "the red fill";
+                 EXPECT_EQ(PixelAt(drawn.get(), 0, 0), 0u) << "nothing outside the ellipse";
+             }},
+            {3, "SetGradient",
+             [](SkinShape& shape, HWND, const EntryCall& call) {
+                 call({1, 0xB26600, 60, 0xFFFFFF, 240, 1});
+                 EXPECT_EQ(shape.GradientOn(), 1);
+             }},
+            {4, "Reset",
+             [](SkinShape& shape, HWND, const EntryCall& call) {
+                 call();
+                 EXPECT_EQ(shape.Kind(), ShapeKind::Rectangle);
+                 EXPECT_EQ(shape.GradientOn(), 0);
+             }},
+        }),
 };
 
 // The largest argument count any entry point here takes, and one more.
@@ -570,11 +986,15 @@ TEST(ControlMethodTables, EachClassNumbersItsOperationsWithTheirArgumentCountsAn
                 EXPECT_EQ(c.make()->GetMethodCallback(n, count), 0u) << n << " with " << count << " arguments";
             }
         }
-        // With its argument count, each has one; the calls reach the operations of their numbers.
+        // With its argument count, each has one.
         const std::unique_ptr<SkinControl> control = c.make();
         for (const auto& [n, count] : c.entries) EXPECT_NE(control->GetMethodCallback(n, count), 0u) << n;
-        c.callThroughEntries(*control, form);
-        control->Destroy();
-        EXPECT_EQ(control->GetId(), 0);
+        // Each is called once, through its entry point, and has its own operation's effect.
+        std::vector<std::int32_t> numbers, called = c.called;
+        for (const auto& entry : c.entries) numbers.push_back(entry.first);
+        std::sort(numbers.begin(), numbers.end());
+        std::sort(called.begin(), called.end());
+        EXPECT_EQ(called, numbers) << "the numbers called";
+        c.callEveryEntry(form);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -377,19 +378,27 @@ TEST(SkinProgressBar, TheGlowSweepsOverTheFilledPartOnly) {
     const UINT_PTR sweep = glowing.SweepTimer();
     Tick(glowing, glowing.WaitTimer());
     EXPECT_EQ(glowing.SweepTimer(), sweep);
-    for (int i = 0; i < 20; ++i) Tick(glowing, glowing.SweepTimer());
-    // Drawn at offset -90 + 19 * 5 = 5: the picture covers 5..95 of the 100 filled pixels.
-    EXPECT_EQ(glowing.SweepOffset(), 10);
     plain.Refresh();
-    const std::vector<std::uint32_t> withGlow = MiddleRow(f.Record().controls(1)->surface.get(), 200, 16);
     const std::vector<std::uint32_t> without = MiddleRow(f.Record().controls(2)->surface.get(), 200, 16);
-    int glowing_pixels = 0;
-    for (int x = 5; x < 95; ++x)
-        if (withGlow[static_cast<std::size_t>(x)] != without[static_cast<std::size_t>(x)]) ++glowing_pixels;
-    EXPECT_GT(glowing_pixels, 30);
-    for (int x = 100; x < 200; ++x) {
-        SCOPED_TRACE(x);
-        EXPECT_EQ(withGlow[static_cast<std::size_t>(x)], without[static_cast<std::size_t>(x)]);
+    // Where the last sweep tick drew the 90-pixel picture over the 100 filled pixels: wholly
+    // inside them (5..95), then across their end (60..150).
+    const struct {
+        const char* where;
+        int drawnAt;
+    } steps[] = {{"inside the fill", 5}, {"across the end of the fill", 60}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.where);
+        for (int i = 0; i < 100 && glowing.SweepOffset() <= s.drawnAt; ++i) Tick(glowing, glowing.SweepTimer());
+        ASSERT_EQ(glowing.SweepOffset(), s.drawnAt + 5);
+        const std::vector<std::uint32_t> withGlow = MiddleRow(f.Record().controls(1)->surface.get(), 200, 16);
+        int glowingPixels = 0;
+        for (int x = s.drawnAt; x < std::min(s.drawnAt + 90, 100); ++x)
+            if (withGlow[static_cast<std::size_t>(x)] != without[static_cast<std::size_t>(x)]) ++glowingPixels;
+        EXPECT_GT(glowingPixels, 20) << "pixels of the filled part under the glow that it changed";
+        int changedPastTheFill = 0;
+        for (int x = 100; x < 200; ++x)
+            if (withGlow[static_cast<std::size_t>(x)] != without[static_cast<std::size_t>(x)]) ++changedPastTheFill;
+        EXPECT_EQ(changedPastTheFill, 0) << "pixels past the fill that are not the plain bar's";
     }
 }
 
