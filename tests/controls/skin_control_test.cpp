@@ -967,7 +967,7 @@ constexpr std::int32_t kArgumentCountsTried = 9;
 
 }  // namespace
 
-TEST(ControlMethodTables, EachClassNumbersItsOperationsWithTheirArgumentCountsAndLeavesTheRestEmpty) {
+TEST(ControlMethodTables, EachClassNumbersItsOperationsWithTheirArgumentCountsCallsEachWithItsEffectAndLeavesTheRestEmpty) {
     HWND form = SharedForm().window;
     for (const MethodTableCase& c : kMethodTables) {
         SCOPED_TRACE(c.className);
