@@ -81,16 +81,16 @@ TEST(FinishActions, ThePresetFollowsTheHardwareIdByteForByte) {
 
 namespace {
 
-// Records the pauses of one finish step instead of sleeping them, each with the programs this
-// process had started by then (its creations are watched from the step's start).
+// Records the pauses of one finish step instead of sleeping them, each with the number of programs
+// this process had started by then (its creations are watched from the step's start).
 class PauseRecorder {
 public:
     struct Pause {
         DWORD milliseconds;
-        std::vector<Text> startedBefore;
+        std::size_t startedBefore;
         bool operator==(const Pause&) const = default;
         friend void PrintTo(const Pause& pause, std::ostream* out) {
-            *out << pause.milliseconds << " ms after " << testing::PrintToString(pause.startedBefore);
+            *out << pause.milliseconds << " ms after " << pause.startedBefore << " started";
         }
     };
 
@@ -109,6 +109,7 @@ public:
     PauseRecorder& operator=(const PauseRecorder&) = delete;
 
     const std::vector<Pause>& Pauses() const { return pauses_; }
+    // The programs started since the step began, in order.
     std::vector<Text> Started() {
         creations_.Collect();
         const std::vector<Text> all = creations_.Programs();
@@ -123,7 +124,9 @@ private:
     // On the thread of the step, which is this one.
     static void Hook(DWORD milliseconds) {
         PauseRecorder* recorder = Instance();
-        if (recorder) recorder->pauses_.push_back({milliseconds, recorder->Started()});
+        if (!recorder) return;
+        recorder->creations_.Collect();
+        recorder->pauses_.push_back({milliseconds, recorder->creations_.Count() - recorder->before_});
     }
 
     ProcessCreations creations_;
@@ -171,9 +174,10 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         RunFinishStep(view_, FinishActions(state_, rundll32_));
         EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"window hidden", "destroy later"}));
         // The mixer gets its head start: one pause, once it has been started and before any cmd.
-        EXPECT_EQ(pauses.Pauses(), (std::vector<PauseRecorder::Pause>{{500, {"duzavadav.exe"}}}));
+        EXPECT_EQ(pauses.Pauses(), (std::vector<PauseRecorder::Pause>{{500, 1}}));
         const std::vector<Text> started = pauses.Started();
         ASSERT_GE(started.size(), 3u);
+        EXPECT_EQ(started[0], "duzavadav.exe") << testing::PrintToString(started);
         EXPECT_EQ(std::count(started.begin(), started.end(), "cmd.exe"), 2) << testing::PrintToString(started);
 
         ASSERT_TRUE(world_.WaitForLog("mixer: process ", 60000, 3)) << world_.Log();

@@ -23,9 +23,14 @@
 
 namespace installer_program {
 
-constexpr DWORD kStartTimeoutMs = 60000;
-constexpr DWORD kInstallTimeoutMs = 180000;
-constexpr DWORD kEndTimeoutMs = 60000;
+// Bounds of the stages of a run, a few times what each takes where 32-bit code runs emulated: the
+// window's first picture, the install from the click to the setup's end, and what follows a click
+// or a close (a picture, a program started, the program's end).
+constexpr DWORD kStartTimeoutMs = 30000;
+constexpr DWORD kInstallTimeoutMs = 30000;
+constexpr DWORD kEndTimeoutMs = 20000;
+// The notice of an installed package closes itself after its countdown.
+constexpr DWORD kNoticeCountdownMs = 10000;
 
 inline Text InstallerProgramPath() { return TestExeFolder() + "..\\..\\app\\VeroInstaller.exe"; }
 inline Text StandinFolder() { return TestExeFolder() + "..\\..\\resources\\standins\\"; }

@@ -26,8 +26,7 @@ public:
             if (message != JOB_OBJECT_MSG_NEW_PROCESS) continue;
             const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
             constexpr DWORD kAccess = PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE;
-            Handle process(OpenProcess(kAccess, FALSE, id));
-            created_.push_back({id, ProgramOf(process.get()), std::move(process)});
+            created_.push_back({id, Handle(OpenProcess(kAccess, FALSE, id)), {}});
         }
     }
     std::size_t Count() const { return created_.size(); }
@@ -35,7 +34,7 @@ public:
     // had ended before it could be opened.
     std::vector<Text> Programs() const {
         std::vector<Text> names;
-        for (const Created& c : created_) names.push_back(c.program);
+        for (const Created& c : created_) names.push_back(ProgramOf(c));
         return names;
     }
     // Ids of the created processes that run the program of this file name, in creation order.
@@ -63,17 +62,21 @@ public:
 private:
     struct Created {
         DWORD id;
-        Text program;   // its file name
         Handle process;
+        mutable Text program;   // its file name, once it could be read
     };
-    static Text ProgramOf(HANDLE process) {
+    // Read when asked for, not when the creation is reported: a process just created may not
+    // have its image yet.
+    static const Text& ProgramOf(const Created& c) {
         char path[MAX_PATH] = {};
         DWORD size = MAX_PATH;
-        if (!process || !QueryFullProcessImageNameA(process, 0, path, &size)) return {};
-        const Text name(path, size);
-        return name.substr(name.find_last_of('\\') + 1);
+        if (c.program.empty() && c.process && QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) {
+            const Text name(path, size);
+            c.program = name.substr(name.find_last_of('\\') + 1);
+        }
+        return c.program;
     }
-    static bool Runs(const Created& c, const Text& fileName) { return lstrcmpiA(c.program.c_str(), fileName.c_str()) == 0; }
+    static bool Runs(const Created& c, const Text& fileName) { return lstrcmpiA(ProgramOf(c).c_str(), fileName.c_str()) == 0; }
 
     Handle job_{CreateJobObjectA(nullptr, nullptr)};
     Handle port_{CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)};

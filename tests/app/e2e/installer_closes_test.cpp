@@ -27,9 +27,10 @@ void ExpectWholeOrNone(const Text& path, ByteView payload) {
 
 class InstallerCloses : public InstallerProgram {
 protected:
-    // The program has ended by itself, without a crash, and left no payload half-written.
-    void ExpectEndedNormallyWithPayloadsWholeOrNone() {
-        EXPECT_TRUE(Ended(kEndTimeoutMs)) << "the program did not end";
+    // The program has ended by itself, within `timeoutMs`, without a crash, and left no payload
+    // half-written.
+    void ExpectEndedNormallyWithPayloadsWholeOrNone(DWORD timeoutMs = kEndTimeoutMs) {
+        EXPECT_TRUE(Ended(timeoutMs)) << "the program did not end";
         DWORD exitCode = 0;
         GetExitCodeProcess(process_.get(), &exitCode);
         EXPECT_EQ(exitCode, 0u) << "the program did not end normally";
@@ -78,6 +79,6 @@ TEST_F(InstallerCloses, AnInstalledPackageEndsTheProgramWithThePayloadWholeOrNot
     CreateDirectoryA(installDir.c_str(), nullptr);
     ASSERT_TRUE(WriteFileBytes(installDir + installer_text::kMixerProgram, Bytes{'M', 'Z'}));
     Start("success");
-    ExpectEndedNormallyWithPayloadsWholeOrNone();
+    ExpectEndedNormallyWithPayloadsWholeOrNone(kStartTimeoutMs + kNoticeCountdownMs + kEndTimeoutMs);
     EXPECT_EQ(world_.Log().find("setup: "), Text::npos);
 }

@@ -87,8 +87,10 @@ protected:
         // The window is ready once its button's place shows the install button's face, steadily:
         // before that it shows the screen's black or a frame of the show animation, and on a loaded
         // machine such a frame can stand still for a while, with the rest of the window unfinished.
-        EXPECT_TRUE(WaitForScreen(kButton, &InstallButtonShown, kStartTimeoutMs))
-            << "the window's first picture did not come" << SavedPictures("first-picture", kButton, {});
+        if (!WaitForScreen(kButton, &InstallButtonShown, kStartTimeoutMs)) {
+            ADD_FAILURE() << "the window's first picture did not come" << SavedPictures("first-picture", kButton, {});
+            return nullptr;
+        }
         readyBar_ = ReadWindowArea(kBarLeftOfButton);
         readyLabel_ = ReadWindowArea(kLabel);
         return window;
@@ -161,7 +163,7 @@ TEST_P(SuccessfulInstall, ShowsTheFinishButtonWhoseClickOpensMixerPresetAndPageA
 
     // Succeeded: the bar is gone (the strip left of the button shows the background again) and the
     // finish button's face stands where the install button was.
-    EXPECT_TRUE(WaitForScreen(kButton, &FinishButtonShown, kEndTimeoutMs))
+    ASSERT_TRUE(WaitForScreen(kButton, &FinishButtonShown, kEndTimeoutMs))
         << "finish face A shown: " << FaceShown(ReadWindowArea(kButton), embedded::finishFaceA);
     // The background's cross-fade may still be running: wait for its end.
     const bool barHidden = PumpMessagesUntil([&] { return ReadWindowArea(kBarLeftOfButton) == readyBar_; }, kEndTimeoutMs);
@@ -223,7 +225,7 @@ TEST_P(FailedInstall, ShowsItsTextWithTheBarAt98AndNoFinishButtonUntilClosed) {
     ASSERT_TRUE(LogShows("setup: exit=", kInstallTimeoutMs)) << world_.Log();
 
     // The bar at 98: filled past 80, still empty near its right end.
-    EXPECT_TRUE(WaitForScreen(kProgressBar, &BarFilledPast80, kEndTimeoutMs)) << "the bar stays at 98";
+    ASSERT_TRUE(WaitForScreen(kProgressBar, &BarFilledPast80, kEndTimeoutMs)) << "the bar did not reach 98";
     // The label shows a text, and neither face is on screen.
     EXPECT_TRUE(WaitForScreen(
         kLabel, [&](const ScreenPicture& label) { return label.Differences(readyLabel_) > 200; }, kEndTimeoutMs));

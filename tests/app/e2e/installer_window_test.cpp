@@ -18,6 +18,8 @@ TEST_F(InstallerProgram, InstallsTheCardAndOpensMixerPageAndPresetOnFinish) {
 
     ClickButton(window);
     ASSERT_TRUE(world_.WaitForLog("setup: exit=0", kInstallTimeoutMs)) << world_.Log();
+    ASSERT_TRUE(PumpMessagesUntil([] { return FinishButtonShown(ReadWindowArea(kButton)); }, kEndTimeoutMs))
+        << "the finish button did not show after the setup's success";
     EXPECT_TRUE(world_.WaitForLog("redist: command-line=", kEndTimeoutMs))
         << "the runtime was not registered, so it is installed\n" << world_.Log();
     EXPECT_NE(world_.Log().find(" /q"), Text::npos) << world_.Log();
@@ -67,7 +69,7 @@ TEST_F(InstallerProgram, AnInstalledMixerEndsTheProgramByItselfAfterRemovingStal
     Start("success");
     EXPECT_NE(WaitForVisibleWindow({}, "温馨提示：【倒计时："), nullptr)
         << "the notice shows its countdown in its title";
-    EXPECT_TRUE(Ended(kEndTimeoutMs)) << "the notice closes by itself and the program ends";
+    EXPECT_TRUE(Ended(kNoticeCountdownMs + kEndTimeoutMs)) << "the notice closes by itself and the program ends";
     EXPECT_FALSE(FileExists(world_.temp + ".ini")) << "the stale result file is removed";
     EXPECT_EQ(world_.Log().find("setup: "), Text::npos);
 }
