@@ -85,6 +85,15 @@ protected:
         }
         return frames;
     }
+    // Ticks the running fade through the control's timer handler until its timer stops. A fade
+    // has about ten frames; one still running after many times that never ends, and fails naming `fade`.
+    testing::AssertionResult RunFadeToItsEnd(const char* fade) {
+        constexpr int kMostTicks = 300;
+        for (int tick = 0; tick < kMostTicks && box.AnimationTimer() != 0; ++tick)
+            box.OnAnimationTimer(nullptr, WM_TIMER, box.AnimationTimer(), 0);
+        if (box.AnimationTimer() == 0) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << fade << " still ran after " << kMostTicks << " ticks of its timer";
+    }
     HDC Surface() { return f.Record().controls(id)->surface.get(); }
 
     NoLeaks noLeaks_;   // checked after the form and the control are gone
@@ -278,7 +287,7 @@ TEST_F(CheckBoxOnForm, TheDrawnFaceWithStateImagesFadesBetweenThem) {
                    .redraw = 1});
     EXPECT_EQ(PixelAt(Surface(), 2, 12), kRed);
     Send(WM_MOUSEHOVER);
-    while (box.AnimationTimer() != 0) box.OnAnimationTimer(nullptr, WM_TIMER, box.AnimationTimer(), 0);
+    ASSERT_TRUE(RunFadeToItsEnd("the fade from the unchecked picture to the unchecked hover picture"));
     EXPECT_EQ(PixelAt(Surface(), 2, 12), kBlue);
     Send(WM_MOUSELEAVE);
     box.StopAnimation();
@@ -287,7 +296,7 @@ TEST_F(CheckBoxOnForm, TheDrawnFaceWithStateImagesFadesBetweenThem) {
     EXPECT_EQ(box.CheckTimer(), 0u);
     EXPECT_EQ(PixelAt(Surface(), 2, 12), kGreen);
     Send(WM_MOUSEHOVER);
-    while (box.AnimationTimer() != 0) box.OnAnimationTimer(nullptr, WM_TIMER, box.AnimationTimer(), 0);
+    ASSERT_TRUE(RunFadeToItsEnd("the fade to the checked group's hover look"));
     EXPECT_EQ(PixelAt(Surface(), 2, 12), kGreen);
 }
 

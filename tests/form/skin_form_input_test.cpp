@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <string>
 #include <vector>
@@ -644,28 +645,84 @@ struct ParkedPointer {
     }
 };
 
+// A drag's press starts the system's move loop on this thread, and only that loop dispatches
+// here until the button goes up: a drag whose input stalls would hold this thread there for ever.
+// While this lives, a thread timer, which that loop dispatches too, lets the button go once no
+// drag input has come for kWorkerStallMs, and so ends the loop.
+class StalledDragRelease {
+public:
+    StalledDragRelease() {
+        NoteInput();
+        released.store(false);
+        timer_ = SetTimer(nullptr, 0, 100, &Tick);
+    }
+    ~StalledDragRelease() {
+        if (timer_ != 0) KillTimer(nullptr, timer_);
+    }
+    StalledDragRelease(const StalledDragRelease&) = delete;
+    StalledDragRelease& operator=(const StalledDragRelease&) = delete;
+
+    static void NoteInput() { lastInput.store(GetTickCount()); }
+    // True once the button was let go for a stalled drag.
+    static bool Released() { return released.load(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (GetTickCount() - lastInput.load() < kWorkerStallMs) return;
+        INPUT up{};
+        up.type = INPUT_MOUSE;
+        up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(1, &up, sizeof up);
+        released.store(true);
+        NoteInput();   // once per stall
+    }
+
+    static inline std::atomic<DWORD> lastInput{0};
+    static inline std::atomic<bool> released{false};
+    UINT_PTR timer_ = 0;
+};
+
 // Presses at `from`, moves by one pixel, then to `to` and releases there, from another thread,
-// while this thread runs the form (and the system's move loop inside it).
-void DragOnAnotherThread(POINT from, POINT to) {
-    ASSERT_TRUE(RunOnWorkerWhilePumping("the drag's mouse input", [&] {
-        MouseInput(from.x, from.y, 0);
-        Sleep(150);
-        MouseInput(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
-        MouseInput(from.x + 1, from.y + 1, 0);
-        Sleep(300);
-        MouseInput((from.x + to.x) / 2, (from.y + to.y) / 2, 0);
-        Sleep(150);
-        MouseInput(to.x, to.y, 0);
-        Sleep(150);
+// while this thread runs the form (and the system's move loop inside it). A drag whose input
+// stalls fails, naming it; the button is released then, so no later test meets it held down.
+testing::AssertionResult DragOnAnotherThread(POINT from, POINT to) {
+    struct Step {
+        POINT at;
+        DWORD buttons;
+        DWORD pauseMs;
+    };
+    const Step steps[] = {{from, 0, 150},
+                          {from, MOUSEEVENTF_LEFTDOWN, 150},
+                          {{from.x + 1, from.y + 1}, 0, 300},
+                          {{(from.x + to.x) / 2, (from.y + to.y) / 2}, 0, 150},
+                          {to, 0, 150},
+                          {to, MOUSEEVENTF_LEFTUP, 150}};
+    const StalledDragRelease release;
+    testing::AssertionResult dragged = RunOnWorkerWhilePumping("the drag's mouse input", [&] {
+        for (const Step& step : steps) {
+            MouseInput(step.at.x, step.at.y, step.buttons);
+            StalledDragRelease::NoteInput();
+            Sleep(step.pauseMs);
+        }
+    });
+    if (!dragged) {
+        if (StalledDragRelease::Released()) dragged << "; its button was let go to end the system's move loop";
         MouseInput(to.x, to.y, MOUSEEVENTF_LEFTUP);
-        Sleep(150);
-    }));
+    }
     PumpFor(200);
+    return dragged;
 }
 
+// Lets the system's move and size loops run for one test, and puts the swallowing back on every path.
+struct SizeMoveLoopsRun {
+    SizeMoveLoopsRun() { swallowSizeMove = false; }
+    ~SizeMoveLoopsRun() { swallowSizeMove = true; }
+    SizeMoveLoopsRun(const SizeMoveLoopsRun&) = delete;
+    SizeMoveLoopsRun& operator=(const SizeMoveLoopsRun&) = delete;
+};
+
 TEST(SkinFormMouseInput, DraggingTheInstallersFormByItsBackgroundMovesItByTheMouseOffset) {
-    swallowSizeMove = false;
+    const SizeMoveLoopsRun loops;
     ParkedPointer parked;
     AttachedForm f(InstallerOptions(), 100, 100);
     f.Add({.rect = {246, 320, 499, 382}, .focusable = 1});
@@ -673,7 +730,7 @@ TEST(SkinFormMouseInput, DraggingTheInstallersFormByItsBackgroundMovesItByTheMou
     PumpFor(200);
 
     // The drag starts at the first move after the press, one pixel from it.
-    DragOnAnotherThread({100 + 300, 100 + 200}, {100 + 341, 100 + 231});
+    ASSERT_TRUE(DragOnAnotherThread({100 + 300, 100 + 200}, {100 + 341, 100 + 231}));
     RECT moved = WindowRect(f.window);
     EXPECT_EQ(moved.left, 140);
     EXPECT_EQ(moved.top, 130);
@@ -681,12 +738,11 @@ TEST(SkinFormMouseInput, DraggingTheInstallersFormByItsBackgroundMovesItByTheMou
     EXPECT_EQ(GetCapture(), nullptr);
 
     // A press on the install button does not move the window.
-    DragOnAnotherThread({140 + 300, 130 + 340}, {140 + 360, 130 + 370});
+    ASSERT_TRUE(DragOnAnotherThread({140 + 300, 130 + 340}, {140 + 360, 130 + 370}));
     moved = WindowRect(f.window);
     EXPECT_EQ(moved.left, 140);
     EXPECT_EQ(moved.top, 130);
     EXPECT_EQ(f.form.FocusedId(), 0);   // pressed and released on it: a click
-    swallowSizeMove = true;
 }
 
 TEST(SkinFormMouseInput, RealMouseMovesSetTheHoveredControl) {

@@ -1,8 +1,18 @@
 #include "platform/processes.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/files.h"
+#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -11,12 +21,124 @@ Text ReadText(const Text& path) {
     const Bytes bytes = ReadFileBytes(path);
     return Text(bytes.begin(), bytes.end());
 }
+
+// The child is a tiny program, but under emulation a process start alone can take several seconds.
+constexpr DWORD kChildRunMs = 20000;
+// Waits for what this process does itself (a thread, a process told to end).
+constexpr DWORD kWaitMs = 5000;
+
+bool Ended(HANDLE object) { return WaitForSingleObject(object, 0) == WAIT_OBJECT_0; }
+
+// A program this test started; one still running when the test is over is ended by force.
+class StartedProgram {
+public:
+    explicit StartedProgram(Handle process) : process_(std::move(process)) {}
+    ~StartedProgram() {
+        if (process_ && !Ended(process_.get())) {
+            TerminateProcess(process_.get(), 1);
+            WaitForSingleObject(process_.get(), kWaitMs);
+        }
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    HANDLE get() const { return process_.get(); }
+    explicit operator bool() const { return static_cast<bool>(process_); }
+
+    // The program ends by itself within kChildRunMs; one that does not is ended by force, and the
+    // failure names it.
+    testing::AssertionResult EndsWithin(const char* what) const {
+        if (WaitWithoutPumping([&] { return Ended(process_.get()); }, kChildRunMs)) return testing::AssertionSuccess();
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), kWaitMs);
+        return testing::AssertionFailure() << "waited " << kChildRunMs / 1000 << " s for " << what
+                                           << " to end (it was ended by force)";
+    }
+
+private:
+    Handle process_;
+};
+
+// Ends the programs this process started since `since`, and those they started, that still run;
+// the later generations first.
+void EndProgramsStartedSince(const FILETIME& since) {
+    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return;
+    std::vector<std::pair<DWORD, DWORD>> processes;   // id, parent
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
+        processes.emplace_back(entry.th32ProcessID, entry.th32ParentProcessID);
+    std::vector<DWORD> family{GetCurrentProcessId()};
+    for (std::size_t i = 0; i < family.size(); ++i)
+        for (const auto& [id, parent] : processes)
+            if (parent == family[i] && std::find(family.begin(), family.end(), id) == family.end())
+                family.push_back(id);
+    for (auto id = family.rbegin(); id != family.rend() - 1; ++id) {
+        const Handle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, *id));
+        FILETIME created{}, exited{}, kernel{}, user{};
+        if (!process || !GetProcessTimes(process.get(), &created, &exited, &kernel, &user) ||
+            CompareFileTime(&created, &since) < 0)
+            continue;
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), kWaitMs);
+    }
+}
+
+struct WaitedStart {
+    std::function<bool()> start;
+    std::atomic<int> answer{-1};
+};
+DWORD WINAPI RunWaitedStart(void* context) {
+    auto* waited = static_cast<WaitedStart*>(context);
+    waited->answer = waited->start() ? 1 : 0;
+    return 0;
+}
+
+// Runs a start that waits for the program's end (Wait::UntilExit) on a worker, so that this
+// thread waits for it at most kChildRunMs, and checks its answer. A start that takes longer fails,
+// naming `what`: the programs started meanwhile are ended by force, which ends its wait.
+testing::AssertionResult Answers(bool expected, const char* what, std::function<bool()> start) {
+    FILETIME since{};
+    GetSystemTimeAsFileTime(&since);
+    auto* context = new WaitedStart{std::move(start)};
+    const Handle worker(StartThread(&RunWaitedStart, context));
+    if (!worker) {
+        delete context;
+        return testing::AssertionFailure() << "no worker could be started for " << what;
+    }
+    const auto returned = [&] { return Ended(worker.get()); };
+    if (WaitWithoutPumping(returned, kChildRunMs)) {
+        const int answer = context->answer.load();
+        delete context;
+        if (answer == (expected ? 1 : 0)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << what << " answered " << (answer == 1 ? "true" : "false");
+    }
+    EndProgramsStartedSince(since);
+    const bool returnedOnceEnded = WaitWithoutPumping(returned, kWaitMs);
+    std::optional<StallGuard> guard;
+    if (!returnedOnceEnded) {
+        // Still not back: ended where it waits. The guard ends the test program should it have
+        // been ended holding a lock that this thread then needs.
+        guard.emplace("a start that did not return was ended by force and its context freed");
+        ForceEndThread(worker.get());
+        if (!WaitWithoutPumping(returned, kWaitMs))
+            return testing::AssertionFailure() << what << " did not return within " << kChildRunMs / 1000
+                                               << " s, and its worker could not be ended";
+    }
+    delete context;
+    return testing::AssertionFailure() << what << " did not return within " << kChildRunMs / 1000
+                                       << " s; the programs it started were ended by force"
+                                       << (returnedOnceEnded ? "" : ", and then its worker, still not back");
+}
 }  // namespace
 
 TEST(RunProgram, HiddenWithWaitReturnsAfterTheChildHasDone) {
     ScratchFolder folder;
     const Text out = folder.File("out.txt");
-    ASSERT_TRUE(RunProgram(ChildProgram(), "\"" + out + "\" 300", Wait::UntilExit, ShowMode::Hidden));
+    ASSERT_TRUE(Answers(true, "the hidden child's run with a wait", [&] {
+        return RunProgram(ChildProgram(), "\"" + out + "\" 300", Wait::UntilExit, ShowMode::Hidden);
+    }));
     const Text written = ReadText(out);
     // The command line starts with the quoted full path of the program, then the arguments.
     EXPECT_EQ(written.rfind("\"" + ChildProgram() + "\" \"" + out + "\" 300", 0), 0u) << written;
@@ -32,7 +154,8 @@ TEST(RunProgram, WithoutWaitReturnsWhileTheChildRuns) {
 
 TEST(RunProgram, MissingProgramIsNotStarted) {
     ScratchFolder folder;
-    EXPECT_FALSE(RunProgram(folder.File("none.exe"), "", Wait::UntilExit));
+    EXPECT_TRUE(Answers(false, "the run of a missing program",
+                        [&] { return RunProgram(folder.File("none.exe"), "", Wait::UntilExit); }));
 }
 
 TEST(RunProgram, PathWithSpacesAndAnyExtensionRuns) {
@@ -42,7 +165,8 @@ TEST(RunProgram, PathWithSpacesAndAnyExtensionRuns) {
     const Text copy = folder.File("a b (x86)\\Setup & Co.7z");
     ASSERT_TRUE(CopyFileA(ChildProgram().c_str(), copy.c_str(), FALSE));
     const Text out = folder.File("spaced.txt");
-    ASSERT_TRUE(RunProgram(copy, "\"" + out + "\" 0", Wait::UntilExit, ShowMode::Hidden));
+    ASSERT_TRUE(Answers(true, "the run of the copy in a spaced folder",
+                        [&] { return RunProgram(copy, "\"" + out + "\" 0", Wait::UntilExit, ShowMode::Hidden); }));
     EXPECT_TRUE(FileExists(out));
 }
 
@@ -121,7 +245,8 @@ TEST(RunThroughCmd, RunsAQuotedPathWithSpacesParenthesesAndAmpersandAndNothingAf
     TrapFolder trap;
     ASSERT_TRUE(FileExists(trap.program));
     CurrentFolderOverride current(trap.scratch.Path());
-    ASSERT_TRUE(RunThroughCmd(trap.Command(), Wait::UntilExit));
+    ASSERT_TRUE(Answers(true, "cmd's run of the trap's command",
+                        [&] { return RunThroughCmd(trap.Command(), Wait::UntilExit); }));
     // The child ran with both of its arguments...
     const Text written = ReadText(trap.out);
     EXPECT_NE(written.find("\"" + trap.out + "\" 0"), Text::npos) << written;
@@ -134,7 +259,9 @@ TEST(RunThroughCmd, StartsCmdInTheSystemFolder) {
     ScratchFolder folder;
     CurrentFolderOverride current(folder.Path());
     const Text out = folder.File("where.txt");
-    ASSERT_TRUE(RunThroughCmd(QuotedPath(ChildProgram()) + " " + QuotedPath(out) + " 0", Wait::UntilExit));
+    ASSERT_TRUE(Answers(true, "cmd's run of the child", [&] {
+        return RunThroughCmd(QuotedPath(ChildProgram()) + " " + QuotedPath(out) + " 0", Wait::UntilExit);
+    }));
     const Text written = ReadText(out);
     // The child's command line, then its folder, which it has from cmd.
     EXPECT_NE(written.find("\n" + SystemFolder() + "\n"), Text::npos) << written;
@@ -154,7 +281,9 @@ TEST(RunThroughCmd, TheTrapCatchesAPlainCmdSlashCLine) {
     // trap above would see an injected command.
     TrapFolder trap;
     CurrentFolderOverride current(trap.scratch.Path());
-    ASSERT_TRUE(RunProgram(SystemProgramPath("cmd.exe"), "/c " + trap.Command(), Wait::UntilExit, ShowMode::Hidden));
+    ASSERT_TRUE(Answers(true, "a plain cmd /c run of the trap's command", [&] {
+        return RunProgram(SystemProgramPath("cmd.exe"), "/c " + trap.Command(), Wait::UntilExit, ShowMode::Hidden);
+    }));
     EXPECT_GT(CountEntries(trap.scratch.Path(), "injected"), 0);
 }
 
@@ -176,7 +305,9 @@ struct WrittenChild {
 TEST(RunWrittenProgram, RunsTheFileWhileItHoldsTheWrittenBytes) {
     WrittenChild child;
     ASSERT_FALSE(child.bytes.empty());
-    ASSERT_TRUE(RunWrittenProgram(child.program, child.bytes, child.Arguments(), Wait::UntilExit, ShowMode::Hidden));
+    ASSERT_TRUE(Answers(true, "the written child's run", [&] {
+        return RunWrittenProgram(child.program, child.bytes, child.Arguments(), Wait::UntilExit, ShowMode::Hidden);
+    }));
     const Text written = ReadText(child.out);
     EXPECT_EQ(written.rfind(QuotedPath(child.program) + " " + child.Arguments(), 0), 0u) << written;
     // It starts in its own folder, not in this program's.
@@ -203,10 +334,14 @@ TEST(RunWrittenProgram, DoesNotRunAFileThatChangedOrThatSomeoneHoldsForWriting) 
         if (c.heldForWriting)
             writer.reset(CreateFileA(child.program.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, 0, nullptr));
-        EXPECT_FALSE(RunWrittenProgram(child.program, c.expected, child.Arguments(), Wait::UntilExit, ShowMode::Hidden));
+        EXPECT_TRUE(Answers(false, "the refused run", [&] {
+            return RunWrittenProgram(child.program, c.expected, child.Arguments(), Wait::UntilExit, ShowMode::Hidden);
+        }));
         EXPECT_FALSE(FileExists(child.out));
     }
-    EXPECT_FALSE(RunWrittenProgram(child.scratch.File("missing.exe"), child.bytes, "", Wait::UntilExit));
+    EXPECT_TRUE(Answers(false, "the run of a missing written program", [&] {
+        return RunWrittenProgram(child.scratch.File("missing.exe"), child.bytes, "", Wait::UntilExit);
+    }));
 }
 
 namespace {
@@ -237,10 +372,15 @@ TEST(StartWrittenProgram, AStopDuringTheCheckStartsNothingAndLetsGoOfTheFile) {
         stopDuringCheck = &stop;
         stopAt = point.atTheEnd ? padded.size() : 1u << 20;
         SetFileChunkHook(&StopDuringTheCheck);
-        const Handle process = StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &stop);
+        const StartedProgram process(
+            StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &stop));
         SetFileChunkHook(nullptr);
         stopDuringCheck = nullptr;
         EXPECT_FALSE(process);
+        // A program started all the same is not waited for without a bound.
+        if (process) {
+            EXPECT_TRUE(process.EndsWithin("the program started despite the stop"));
+        }
         EXPECT_FALSE(stop.WaitAtSafePoint(process.get()));
         EXPECT_TRUE(RemoveFile(child.program)) << "the file is still held";
         EXPECT_FALSE(FileExists(child.out));
@@ -248,8 +388,11 @@ TEST(StartWrittenProgram, AStopDuringTheCheckStartsNothingAndLetsGoOfTheFile) {
         // The same start without a stop runs it: only the stop held it back.
         ASSERT_TRUE(WriteFileBytes(child.program, padded));
         StopRequest noStop;
-        const Handle started = StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &noStop);
+        const StartedProgram started(
+            StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &noStop));
         ASSERT_TRUE(started);
+        // The safe point waits for the program without a bound: it is waited for here first.
+        ASSERT_TRUE(started.EndsWithin("the child started without a stop"));
         EXPECT_TRUE(noStop.WaitAtSafePoint(started.get()));
         EXPECT_TRUE(FileExists(child.out));
     }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 #include "platform/handle.h"
+#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+// In-process waits for a worker: a few seconds are plenty, even under emulation.
+constexpr DWORD kWaitMs = 5000;
 
 // A worker that waits at its safe point for an event, then tells how the wait ended. One that
 // starts first takes the decision to start before it, and holds there until told to go on.
@@ -35,6 +40,57 @@ DWORD WINAPI WaitAtTheSafePoint(void* context) {
     return 0;
 }
 
+// The worker and its Waiter. The Waiter lives on the heap and goes only once the worker has
+// ended: on the way out, on every path, every event the worker may wait on is set, the worker is
+// waited for, and ended by force when it still runs. A worker that cannot be ended keeps its
+// Waiter (leaked), so it never touches freed memory.
+class WaiterThread {
+public:
+    explicit WaiterThread(bool startsFirst = false) : waiter_(new Waiter) {
+        waiter_->startsFirst = startsFirst;
+        thread_.reset(StartThread(&WaitAtTheSafePoint, waiter_));
+    }
+    ~WaiterThread() {
+        // Ended at the wrong place, the worker could leave a lock held that the rest needs.
+        std::optional<StallGuard> guard;
+        if (thread_ && !EndedWithin(0)) {
+            // The test is over: what the worker does from here no longer counts.
+            SetEvent(waiter_->go.get());
+            SetEvent(waiter_->goOn.get());
+            SetEvent(waiter_->event.get());
+            if (!EndedWithin(kWaitMs)) {
+                ADD_FAILURE() << "the worker still ran " << kWaitMs / 1000
+                              << " s after every event it waits on was set: it is ended by force";
+                guard.emplace("a stuck worker was ended by force and its Waiter freed");
+                ForceEndThread(thread_.get());
+                if (!EndedWithin(kWaitMs)) {
+                    ADD_FAILURE() << "the worker could not be ended: its Waiter is left to it";
+                    return;
+                }
+            }
+        }
+        delete waiter_;
+    }
+    WaiterThread(const WaiterThread&) = delete;
+    WaiterThread& operator=(const WaiterThread&) = delete;
+
+    Waiter& Context() const { return *waiter_; }
+    HANDLE Thread() const { return thread_.get(); }
+    explicit operator bool() const { return static_cast<bool>(thread_); }
+
+private:
+    bool EndedWithin(DWORD ms) const { return WaitForSingleObject(thread_.get(), ms) == WAIT_OBJECT_0; }
+
+    Waiter* waiter_;
+    Handle thread_;
+};
+
+// `object` is signalled within kWaitMs; the failure names what was waited for.
+testing::AssertionResult Signalled(HANDLE object, const char* what) {
+    if (WaitForSingleObject(object, kWaitMs) == WAIT_OBJECT_0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited " << kWaitMs / 1000 << " s for " << what;
+}
+
 DWORD ExitCode(HANDLE thread) {
     DWORD code = 0;
     GetExitCodeThread(thread, &code);
@@ -44,75 +100,74 @@ DWORD ExitCode(HANDLE thread) {
 }  // namespace
 
 TEST(StopRequest, AStopWhileTheWorkerWaitsAtItsSafePointEndsItByForce) {
-    Waiter waiter;
-    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
-    ASSERT_TRUE(thread);
+    WaiterThread worker;
+    Waiter& waiter = worker.Context();
+    ASSERT_TRUE(worker);
     SetEvent(waiter.go.get());
-    ASSERT_TRUE(WaitWithoutPumping([&] { return waiter.stop.WaitsAtSafePoint(); }, 30000));
+    ASSERT_TRUE(WaitWithoutPumping([&] { return waiter.stop.WaitsAtSafePoint(); }, kWaitMs))
+        << "waited " << kWaitMs / 1000 << " s for the worker to wait at its safe point";
 
-    EXPECT_TRUE(waiter.stop.Stop(thread.get()));
-    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(ExitCode(thread.get()), 0xFFFFFFFFu);
+    EXPECT_TRUE(waiter.stop.Stop(worker.Thread()));
+    ASSERT_TRUE(Signalled(worker.Thread(), "the worker to be ended by the stop"));
+    EXPECT_EQ(ExitCode(worker.Thread()), 0xFFFFFFFFu);
     EXPECT_EQ(waiter.answer.load(), -1) << "the wait never returned";
     EXPECT_FALSE(waiter.stop.Requested());
 }
 
 TEST(StopRequest, AStopElsewhereIsOnlyAskedForAndTheSafePointIsNotEnteredAfter) {
-    Waiter waiter;
-    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
-    ASSERT_TRUE(thread);
-    EXPECT_FALSE(waiter.stop.Stop(thread.get()));   // the worker has not reached its wait yet
+    WaiterThread worker;
+    Waiter& waiter = worker.Context();
+    ASSERT_TRUE(worker);
+    EXPECT_FALSE(waiter.stop.Stop(worker.Thread()));   // the worker has not reached its wait yet
     EXPECT_TRUE(waiter.stop.Requested());
     SetEvent(waiter.go.get());
-    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(ExitCode(thread.get()), 0u) << "the worker ended itself";
+    ASSERT_TRUE(Signalled(worker.Thread(), "the asked worker to end itself without waiting for its event"));
+    EXPECT_EQ(ExitCode(worker.Thread()), 0u) << "the worker ended itself";
     EXPECT_EQ(waiter.answer.load(), 0) << "answered at once, without waiting for the event";
 }
 
 TEST(StopRequest, AWaitThatIsOverLeavesTheWorkerToEndItselfOnALaterStop) {
-    Waiter waiter;
-    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
-    ASSERT_TRUE(thread);
+    WaiterThread worker;
+    Waiter& waiter = worker.Context();
+    ASSERT_TRUE(worker);
     SetEvent(waiter.go.get());
     SetEvent(waiter.event.get());
-    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(Signalled(worker.Thread(), "the worker to end once its event was set"));
     EXPECT_EQ(waiter.answer.load(), 1);
     EXPECT_FALSE(waiter.stop.WaitsAtSafePoint());
-    EXPECT_FALSE(waiter.stop.Stop(thread.get()));
+    EXPECT_FALSE(waiter.stop.Stop(worker.Thread()));
     EXPECT_TRUE(waiter.stop.Requested());
-    EXPECT_EQ(ExitCode(thread.get()), 0u);
+    EXPECT_EQ(ExitCode(worker.Thread()), 0u);
 }
 
 TEST(StopRequest, AStopBeforeTheDecisionToStartMeansNothingStarts) {
-    Waiter waiter;
-    waiter.startsFirst = true;
-    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
-    ASSERT_TRUE(thread);
-    EXPECT_FALSE(waiter.stop.Stop(thread.get()));
+    WaiterThread worker(/*startsFirst=*/true);
+    Waiter& waiter = worker.Context();
+    ASSERT_TRUE(worker);
+    EXPECT_FALSE(waiter.stop.Stop(worker.Thread()));
     SetEvent(waiter.go.get());
     SetEvent(waiter.goOn.get());
-    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0) << "the worker did not end";
+    ASSERT_TRUE(Signalled(worker.Thread(), "the worker to end after it started nothing"));
     EXPECT_EQ(waiter.startAnswer.load(), 0);
-    EXPECT_EQ(ExitCode(thread.get()), 0u);
+    EXPECT_EQ(ExitCode(worker.Thread()), 0u);
 }
 
 TEST(StopRequest, AStopWhileAStartIsOnItsWayEndsTheWorkerAtItsSafePointWithoutWaiting) {
-    Waiter waiter;
-    waiter.startsFirst = true;
-    Handle thread(StartThread(&WaitAtTheSafePoint, &waiter));
-    ASSERT_TRUE(thread);
+    WaiterThread worker(/*startsFirst=*/true);
+    Waiter& waiter = worker.Context();
+    ASSERT_TRUE(worker);
     SetEvent(waiter.go.get());
-    ASSERT_EQ(WaitForSingleObject(waiter.decided.get(), 30000), WAIT_OBJECT_0) << "the worker never decided";
+    ASSERT_TRUE(Signalled(waiter.decided.get(), "the worker to decide whether to start"));
     ASSERT_EQ(waiter.startAnswer.load(), 1);
     // The worker is not waiting yet, so it is not ended by force: it is asked.
     EXPECT_FALSE(waiter.stop.WaitsAtSafePoint());
-    EXPECT_FALSE(waiter.stop.Stop(thread.get()));
+    EXPECT_FALSE(waiter.stop.Stop(worker.Thread()));
     EXPECT_TRUE(waiter.stop.Requested());
     SetEvent(waiter.goOn.get());
     // The event is never set: a worker that waited for it would not end.
-    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0) << "the worker waited at its safe point";
+    ASSERT_TRUE(Signalled(worker.Thread(), "the worker to end at its safe point without waiting there"));
     EXPECT_EQ(waiter.answer.load(), 0);
-    EXPECT_EQ(ExitCode(thread.get()), 0u) << "the worker ended itself";
+    EXPECT_EQ(ExitCode(worker.Thread()), 0u) << "the worker ended itself";
 }
 
 TEST(StopRequest, AStartThatFailedWaitsForNothingAndLeavesTheWorkerRunning) {

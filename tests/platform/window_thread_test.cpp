@@ -3,16 +3,68 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/threads.h"
+#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
+#include "tests/support/worker_call.h"
 
 namespace {
+// Waits for threads of this process: a few seconds are plenty, even under emulation.
+constexpr DWORD kWaitMs = 5000;
+
 HWND MakeWindow() {
     return CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
+
+// `object` is signalled within kWaitMs; the failure names what was waited for.
+testing::AssertionResult Signalled(HANDLE object, const char* what) {
+    if (WaitForSingleObject(object, kWaitMs) == WAIT_OBJECT_0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited " << kWaitMs / 1000 << " s for " << what;
+}
+
+// A thread of a test and what it uses, which lives on the heap. A thread still running when the
+// test is over (a failed check left it waiting) is ended by force and waited for; its context
+// goes only after it, or is left to it (leaked) when it cannot be ended, so it never touches
+// freed memory.
+template <class Context>
+class TestThread {
+public:
+    template <class... Args>
+    explicit TestThread(ThreadRoutine routine, Args&&... args) : context_(new Context{std::forward<Args>(args)...}) {
+        thread_.reset(StartThread(routine, context_));
+    }
+    ~TestThread() {
+        std::optional<StallGuard> guard;
+        if (thread_ && !Ended()) {
+            // Ended wherever it is, the thread may leave a lock held that the rest needs.
+            guard.emplace("a thread left running by the test was ended by force and its context freed");
+            ForceEndThread(thread_.get());
+            if (WaitForSingleObject(thread_.get(), kWaitMs) != WAIT_OBJECT_0) {
+                ADD_FAILURE() << "a thread left running by the test could not be ended: its context is left to it";
+                return;
+            }
+        }
+        delete context_;
+    }
+    TestThread(const TestThread&) = delete;
+    TestThread& operator=(const TestThread&) = delete;
+
+    Context* operator->() const { return context_; }
+    HANDLE Thread() const { return thread_.get(); }
+    bool Ended() const { return WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0; }
+    explicit operator bool() const { return static_cast<bool>(thread_); }
+
+private:
+    Context* context_;
+    Handle thread_;
+};
 }  // namespace
 
 TEST(RunOnWindowThread, RunsDirectlyOnTheOwningThread) {
@@ -26,10 +78,10 @@ TEST(RunOnWindowThread, RunsDirectlyOnTheOwningThread) {
 TEST(RunOnWindowThread, CarriesAWorkersCallsToTheWindowThreadInOrder) {
     HWND window = MakeWindow();
     const DWORD uiThread = GetCurrentThreadId();
-    std::atomic<bool> done{false};
     std::atomic<int> wrongThread{0};
     std::vector<int> order;
-    std::thread worker([&] {
+    // The window thread keeps pumping and never waits for the worker.
+    ASSERT_TRUE(RunOnWorkerWhilePumping("200 calls carried to the window's thread", [&] {
         for (int i = 0; i < 200; ++i) {
             const bool ran = RunOnWindowThread(window, [&, i] {
                 if (GetCurrentThreadId() != uiThread) ++wrongThread;
@@ -37,11 +89,7 @@ TEST(RunOnWindowThread, CarriesAWorkersCallsToTheWindowThreadInOrder) {
             });
             if (!ran) ++wrongThread;
         }
-        done = true;
-    });
-    // The window thread keeps pumping and never waits for the worker.
-    ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 60000));
-    worker.join();
+    }));
     EXPECT_EQ(wrongThread.load(), 0);
     ASSERT_EQ(order.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
@@ -53,30 +101,68 @@ TEST(RunOnWindowThread, DoesNothingOnceTheWindowIsGone) {
     DestroyWindow(window);
     bool ran = false;
     EXPECT_FALSE(RunOnWindowThread(window, [&] { ran = true; }));
-    std::thread worker([&] { EXPECT_FALSE(RunOnWindowThread(window, [&] { ran = true; })); });
-    worker.join();
+    bool answered = true;
+    EXPECT_TRUE(RunOnWorkerWithoutPumping("a worker's call into a window that is gone", [&] {
+        answered = RunOnWindowThread(window, [&] { ran = true; });
+    }));
+    EXPECT_FALSE(answered);
     EXPECT_FALSE(ran);
 }
 
-TEST(RunOnWindowThread, ThreadWithoutHelperIsRefused) {
-    // A window owned by a thread that never made its helper cannot be reached.
-    std::atomic<HWND> window{nullptr};
-    std::atomic<bool> release{false};
-    std::thread owner([&] {
-        window = MakeWindow();
-        while (!release) {
+namespace {
+// A thread that owns a window and pumps its messages without ever making its helper. It is let
+// go and joined on every path; one that does not end within a few seconds of that is left to run
+// with what it uses (shared with it), so the test thread never waits for it for ever.
+class BareWindowThread {
+public:
+    BareWindowThread() : owner_([shared = shared_] { Run(*shared); }) {}
+    ~BareWindowThread() {
+        shared_->release = true;
+        if (WaitWithoutPumping([&] { return shared_->ended.load(); }, kWaitMs)) {
+            owner_.join();
+        } else {
+            ADD_FAILURE() << "the window's thread did not end within " << kWaitMs / 1000 << " s of its release";
+            owner_.detach();
+        }
+    }
+    BareWindowThread(const BareWindowThread&) = delete;
+    BareWindowThread& operator=(const BareWindowThread&) = delete;
+
+    HWND Window() const { return shared_->window.load(); }   // null until the thread made it
+
+private:
+    struct Shared {
+        std::atomic<HWND> window{nullptr};
+        std::atomic<bool> release{false};
+        std::atomic<bool> ended{false};
+    };
+    static void Run(Shared& shared) {
+        shared.window = MakeWindow();
+        while (!shared.release) {
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
             Sleep(5);
         }
-        DestroyWindow(window);
-    });
-    while (!window) Sleep(1);
+        DestroyWindow(shared.window);
+        shared.ended = true;
+    }
+
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::thread owner_;
+};
+}  // namespace
+
+TEST(RunOnWindowThread, ThreadWithoutHelperIsRefused) {
+    // A window owned by a thread that never made its helper cannot be reached.
+    BareWindowThread owner;
+    ASSERT_TRUE(WaitWithoutPumping([&] { return owner.Window() != nullptr; }, kWaitMs))
+        << "waited " << kWaitMs / 1000 << " s for the other thread to make its window";
+    bool answered = true;
     bool ran = false;
-    EXPECT_FALSE(RunOnWindowThread(window.load(), [&] { ran = true; }));
+    EXPECT_TRUE(RunOnWorkerWithoutPumping("a call into the window of a thread without a helper",
+                                          [&] { answered = RunOnWindowThread(owner.Window(), [&] { ran = true; }); }));
+    EXPECT_FALSE(answered);
     EXPECT_FALSE(ran);
-    release = true;
-    owner.join();
 }
 
 namespace {
@@ -90,7 +176,7 @@ void StopInsideLookup() {
 }
 DWORD WINAPI CallOnce(void* target) {
     stoppedThread = GetCurrentThreadId();
-    RunOnWindowThread(static_cast<HWND>(target), [] {});
+    RunOnWindowThread(*static_cast<HWND*>(target), [] {});
     return 0;
 }
 
@@ -118,29 +204,25 @@ DWORD WINAPI OwnWindow(void* parameter) {
 
 TEST(RunOnWindowThread, AThreadEndedByForceInsideTheLookupBlocksNoLaterCall) {
     HWND window = MakeWindow();
+    // The hook goes on every path: every later call on any thread passes it.
+    struct HookRemoval {
+        ~HookRemoval() { SetInvokerLookupHook(nullptr); }
+    } hookRemoval;
     Handle inside(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     insideLookup = inside.get();
     SetInvokerLookupHook(StopInsideLookup);
-    Handle victim(StartThread(CallOnce, window));
+    TestThread<HWND> victim(CallOnce, window);
     ASSERT_TRUE(victim);
-    ASSERT_EQ(WaitForSingleObject(inside.get(), 30000), WAIT_OBJECT_0);
-    ASSERT_TRUE(ForceEndThread(victim.get()));
-    ASSERT_EQ(WaitForSingleObject(victim.get(), 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(Signalled(inside.get(), "the calling thread to stop inside the helper lookup"));
+    ASSERT_TRUE(ForceEndThread(victim.Thread()));
+    ASSERT_TRUE(Signalled(victim.Thread(), "the thread ended by force inside the lookup to end"));
     SetInvokerLookupHook(nullptr);
 
-    std::atomic<bool> done{false};
+    bool answered = false;
     bool ran = false;
-    std::thread caller([&] {
-        EXPECT_TRUE(RunOnWindowThread(window, [&] { ran = true; }));
-        done = true;
-    });
-    const bool finished = PumpMessagesUntil([&] { return done.load(); }, 30000);
-    if (!finished) {
-        // Leave no blocked thread behind for the test program's end.
-        caller.detach();
-        FAIL() << "a call from another thread never arrived";
-    }
-    caller.join();
+    ASSERT_TRUE(RunOnWorkerWhilePumping("a call from another thread after one was ended inside the lookup",
+                                        [&] { answered = RunOnWindowThread(window, [&] { ran = true; }); }));
+    EXPECT_TRUE(answered);
     EXPECT_TRUE(ran);
     DestroyWindow(window);
 }
@@ -151,28 +233,33 @@ TEST(RunOnWindowThread, HelpersOfThreadsEndedByForceFreeTheirPlaces) {
     HWND ended = nullptr;
     for (int i = 0; i < 72; ++i) {
         SCOPED_TRACE(i);
-        OwningThread owner;
-        Handle thread(StartThread(OwnWindow, &owner));
-        ASSERT_TRUE(thread);
-        ASSERT_EQ(WaitForSingleObject(owner.ready.get(), 30000), WAIT_OBJECT_0);
-        ASSERT_TRUE(ForceEndThread(thread.get()));
-        ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
-        ended = owner.window.load();
+        TestThread<OwningThread> owner(OwnWindow);
+        ASSERT_TRUE(owner);
+        ASSERT_TRUE(Signalled(owner->ready.get(), "the thread to make its helper and its window"));
+        ASSERT_TRUE(ForceEndThread(owner.Thread()));
+        ASSERT_TRUE(Signalled(owner.Thread(), "the thread ended by force to end"));
+        ended = owner->window.load();
     }
+    // Calls into other threads' windows go from a worker: one that never returns cannot stop this thread.
+    bool answered = true;
     bool ran = false;
-    EXPECT_FALSE(RunOnWindowThread(ended, [&] { ran = true; }));
+    EXPECT_TRUE(RunOnWorkerWithoutPumping("a call into the window of a thread ended by force",
+                                          [&] { answered = RunOnWindowThread(ended, [&] { ran = true; }); }));
+    EXPECT_FALSE(answered);
     EXPECT_FALSE(ran);
 
-    OwningThread last;
-    last.serves = true;
-    Handle thread(StartThread(OwnWindow, &last));
-    ASSERT_TRUE(thread);
-    ASSERT_EQ(WaitForSingleObject(last.ready.get(), 30000), WAIT_OBJECT_0);
+    TestThread<OwningThread> last(OwnWindow, /*serves=*/true);
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(Signalled(last->ready.get(), "the thread after them to make its helper and its window"));
     DWORD ranOn = 0;
-    EXPECT_TRUE(RunOnWindowThread(last.window.load(), [&] { ranOn = GetCurrentThreadId(); }));
-    EXPECT_EQ(ranOn, GetThreadId(thread.get()));
-    PostThreadMessageA(GetThreadId(thread.get()), WM_QUIT, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
+    answered = false;
+    EXPECT_TRUE(RunOnWorkerWithoutPumping("a call into the window of the thread after them", [&] {
+        answered = RunOnWindowThread(last->window.load(), [&] { ranOn = GetCurrentThreadId(); });
+    }));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(ranOn, GetThreadId(last.Thread()));
+    PostThreadMessageA(GetThreadId(last.Thread()), WM_QUIT, 0, 0);
+    EXPECT_TRUE(Signalled(last.Thread(), "the serving thread to end on its quit message"));
 }
 
 namespace {
@@ -180,7 +267,7 @@ std::atomic<int> lateCalls{0};
 void CountLateCall(void*) { ++lateCalls; }
 DWORD WINAPI CallOnceAndWait(void* target) {
     // The call's context is not used: were the call run, it would only count.
-    RunOnWindowThreadRaw(static_cast<HWND>(target), &CountLateCall, nullptr);
+    RunOnWindowThreadRaw(*static_cast<HWND*>(target), &CountLateCall, nullptr);
     return 0;
 }
 }  // namespace
@@ -189,26 +276,23 @@ TEST(RunOnWindowThread, ACallWhoseCallerWasEndedByForceOnTheWayIsDroppedUnrun) {
     HWND window = MakeWindow();
     lateCalls = 0;
     const long droppedBefore = DroppedWindowThreadCalls();
-    Handle caller(StartThread(CallOnceAndWait, window));
+    TestThread<HWND> caller(CallOnceAndWait, window);
     ASSERT_TRUE(caller);
     // The call waits in this thread's queue; its caller is ended there.
-    ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, 30000));
-    ASSERT_TRUE(ForceEndThread(caller.get()));
-    ASSERT_EQ(WaitForSingleObject(caller.get(), 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(WaitWithoutPumping(&SentMessageWaiting, kWaitMs))
+        << "waited " << kWaitMs / 1000 << " s for the call to reach this thread";
+    ASSERT_TRUE(ForceEndThread(caller.Thread()));
+    ASSERT_TRUE(Signalled(caller.Thread(), "the caller ended by force to end"));
 
     // The window's thread takes the call in and drops it.
-    EXPECT_TRUE(PumpMessagesUntil([&] { return DroppedWindowThreadCalls() > droppedBefore || lateCalls > 0; }, 30000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return DroppedWindowThreadCalls() > droppedBefore || lateCalls > 0; }, kWaitMs))
+        << "waited " << kWaitMs / 1000 << " s for the call of the ended caller to be taken in";
     EXPECT_EQ(lateCalls.load(), 0);
     EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore + 1);
 
     // A live caller's call still runs.
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        RunOnWindowThreadRaw(window, &CountLateCall, nullptr);
-        done = true;
-    });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 30000));
-    worker.join();
+    EXPECT_TRUE(RunOnWorkerWhilePumping("a live caller's call",
+                                        [&] { RunOnWindowThreadRaw(window, &CountLateCall, nullptr); }));
     EXPECT_EQ(lateCalls.load(), 1);
     DestroyWindow(window);
 }
