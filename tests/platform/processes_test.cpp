@@ -29,41 +29,20 @@ constexpr DWORD kWaitMs = 5000;
 
 bool Ended(HANDLE object) { return WaitForSingleObject(object, 0) == WAIT_OBJECT_0; }
 
-// A program this test started; one still running when the test is over is ended by force.
-class StartedProgram {
-public:
-    explicit StartedProgram(Handle process) : process_(std::move(process)) {}
-    ~StartedProgram() {
-        if (process_ && !Ended(process_.get())) {
-            TerminateProcess(process_.get(), 1);
-            WaitForSingleObject(process_.get(), kWaitMs);
-        }
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    HANDLE get() const { return process_.get(); }
-    explicit operator bool() const { return static_cast<bool>(process_); }
-
-    // The program ends by itself within kChildRunMs; one that does not is ended by force, and the
-    // failure names it.
-    testing::AssertionResult EndsWithin(const char* what) const {
-        if (WaitWithoutPumping([&] { return Ended(process_.get()); }, kChildRunMs)) return testing::AssertionSuccess();
-        TerminateProcess(process_.get(), 1);
-        WaitForSingleObject(process_.get(), kWaitMs);
-        return testing::AssertionFailure() << "waited " << kChildRunMs / 1000 << " s for " << what
-                                           << " to end (it was ended by force)";
-    }
-
-private:
-    Handle process_;
-};
+// The program ends by itself within kChildRunMs; one that does not is ended by force, and the
+// failure names it.
+testing::AssertionResult EndsWithin(StartedProgram& program, const char* what) {
+    if (WaitWithoutPumping([&] { return Ended(program.get()); }, kChildRunMs)) return testing::AssertionSuccess();
+    program.End();
+    return testing::AssertionFailure() << "waited " << kChildRunMs / 1000 << " s for " << what
+                                       << " to end (it was ended by force)";
+}
 
 // Ends the programs this process started since `since`, and those they started, that still run;
 // the later generations first.
 void EndProgramsStartedSince(const FILETIME& since) {
-    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return;
+    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return;
     std::vector<std::pair<DWORD, DWORD>> processes;   // id, parent
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
@@ -372,14 +351,13 @@ TEST(StartWrittenProgram, AStopDuringTheCheckStartsNothingAndLetsGoOfTheFile) {
         stopDuringCheck = &stop;
         stopAt = point.atTheEnd ? padded.size() : 1u << 20;
         SetFileChunkHook(&StopDuringTheCheck);
-        const StartedProgram process(
-            StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &stop));
+        StartedProgram process(StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &stop));
         SetFileChunkHook(nullptr);
         stopDuringCheck = nullptr;
         EXPECT_FALSE(process);
         // A program started all the same is not waited for without a bound.
         if (process) {
-            EXPECT_TRUE(process.EndsWithin("the program started despite the stop"));
+            EXPECT_TRUE(EndsWithin(process, "the program started despite the stop"));
         }
         EXPECT_FALSE(stop.WaitAtSafePoint(process.get()));
         EXPECT_TRUE(RemoveFile(child.program)) << "the file is still held";
@@ -388,11 +366,10 @@ TEST(StartWrittenProgram, AStopDuringTheCheckStartsNothingAndLetsGoOfTheFile) {
         // The same start without a stop runs it: only the stop held it back.
         ASSERT_TRUE(WriteFileBytes(child.program, padded));
         StopRequest noStop;
-        const StartedProgram started(
-            StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &noStop));
+        StartedProgram started(StartWrittenProgram(child.program, padded, child.Arguments(), ShowMode::Hidden, &noStop));
         ASSERT_TRUE(started);
         // The safe point waits for the program without a bound: it is waited for here first.
-        ASSERT_TRUE(started.EndsWithin("the child started without a stop"));
+        ASSERT_TRUE(EndsWithin(started, "the child started without a stop"));
         EXPECT_TRUE(noStop.WaitAtSafePoint(started.get()));
         EXPECT_TRUE(FileExists(child.out));
     }

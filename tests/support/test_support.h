@@ -56,7 +56,8 @@ bool RegisterTestWindowClass(const char* name, WNDPROC procedure);
 class StartedProgram {
 public:
     StartedProgram() = default;
-    StartedProgram(Handle process, Handle job) : job_(std::move(job)), process_(std::move(process)) {}
+    // Without a job, only the program itself can be ended.
+    explicit StartedProgram(Handle process, Handle job = {}) : job_(std::move(job)), process_(std::move(process)) {}
     ~StartedProgram() { End(); }
     StartedProgram(StartedProgram&& other) noexcept = default;
     StartedProgram& operator=(StartedProgram&& other) noexcept;
