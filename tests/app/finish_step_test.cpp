@@ -8,7 +8,6 @@
 
 #include "platform/files.h"
 #include "platform/processes.h"
-#include "platform/threads.h"
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
 #include "tests/app/process_creations.h"
@@ -81,57 +80,28 @@ TEST(FinishActions, ThePresetFollowsTheHardwareIdByteForByte) {
 
 namespace {
 
-// Records the pauses of one finish step instead of sleeping them, each with the number of programs
-// this process had started by then (its creations are watched from the step's start).
-class PauseRecorder {
+// The programs this process starts from now on, in order (this process itself, reported as it
+// joins the watch, left out).
+class ProgramsStartedFromNow {
 public:
-    struct Pause {
-        DWORD milliseconds;
-        std::size_t startedBefore;
-        bool operator==(const Pause&) const = default;
-        friend void PrintTo(const Pause& pause, std::ostream* out) {
-            *out << pause.milliseconds << " ms after " << pause.startedBefore << " started";
-        }
-    };
-
-    PauseRecorder() {
+    ProgramsStartedFromNow() {
         EXPECT_TRUE(creations_.Add(GetCurrentProcess())) << "the programs this process starts cannot be watched";
-        creations_.Collect();   // this process itself, reported as it joins
+        creations_.Collect();
         before_ = creations_.Count();
-        Instance() = this;
-        SetSleepHook(&Hook);
     }
-    ~PauseRecorder() {
-        SetSleepHook(nullptr);
-        Instance() = nullptr;
+    std::size_t Count() {
+        creations_.Collect();
+        return creations_.Count() - before_;
     }
-    PauseRecorder(const PauseRecorder&) = delete;
-    PauseRecorder& operator=(const PauseRecorder&) = delete;
-
-    const std::vector<Pause>& Pauses() const { return pauses_; }
-    // The programs started since the step began, in order.
-    std::vector<Text> Started() {
+    std::vector<Text> Programs() {
         creations_.Collect();
         const std::vector<Text> all = creations_.Programs();
         return std::vector<Text>(all.begin() + static_cast<std::ptrdiff_t>(before_), all.end());
     }
 
 private:
-    static PauseRecorder*& Instance() {
-        static PauseRecorder* instance = nullptr;
-        return instance;
-    }
-    // On the thread of the step, which is this one.
-    static void Hook(DWORD milliseconds) {
-        PauseRecorder* recorder = Instance();
-        if (!recorder) return;
-        recorder->creations_.Collect();
-        recorder->pauses_.push_back({milliseconds, recorder->creations_.Count() - recorder->before_});
-    }
-
     ProcessCreations creations_;
     std::size_t before_ = 0;
-    std::vector<Pause> pauses_;
 };
 
 class FinishStep : public testing::Test {
@@ -170,15 +140,20 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         DeleteFileA(world_.logPath.c_str());
         view_.Clear();
         state_.resultHwids = c.hwids;
-        PauseRecorder pauses;
+        // The pauses are recorded, not slept, each with the number of programs started before it.
+        SleepGate sleeps;
+        ProgramsStartedFromNow started;
+        std::vector<std::size_t> startedBeforePause;
+        sleeps.OnEachPause([&] { startedBeforePause.push_back(started.Count()); });
         RunFinishStep(view_, FinishActions(state_, rundll32_));
         EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"window hidden", "destroy later"}));
         // The mixer gets its head start: one pause, once it has been started and before any cmd.
-        EXPECT_EQ(pauses.Pauses(), (std::vector<PauseRecorder::Pause>{{500, 1}}));
-        const std::vector<Text> started = pauses.Started();
-        ASSERT_GE(started.size(), 3u);
-        EXPECT_EQ(started[0], "duzavadav.exe") << testing::PrintToString(started);
-        EXPECT_EQ(std::count(started.begin(), started.end(), "cmd.exe"), 2) << testing::PrintToString(started);
+        EXPECT_EQ(sleeps.Pauses(), std::vector<DWORD>{500});
+        EXPECT_EQ(startedBeforePause, std::vector<std::size_t>{1});
+        const std::vector<Text> programs = started.Programs();
+        ASSERT_GE(programs.size(), 3u);
+        EXPECT_EQ(programs[0], "duzavadav.exe") << testing::PrintToString(programs);
+        EXPECT_EQ(std::count(programs.begin(), programs.end(), "cmd.exe"), 2) << testing::PrintToString(programs);
 
         ASSERT_TRUE(world_.WaitForLog("mixer: process ", 60000, 3)) << world_.Log();
         const Text log = world_.Log();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -150,6 +151,9 @@ public:
     bool WaitForPauses(std::size_t count, DWORD timeoutMs) const {
         return PumpMessagesUntil([&] { return Pauses().size() >= count; }, timeoutMs);
     }
+    // Called at each pause, on the pausing thread, before the pause is recorded; set it before the
+    // code under test runs.
+    void OnEachPause(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
     static SleepGate*& Instance() {
@@ -159,6 +163,7 @@ private:
     static void Hook(DWORD milliseconds) {
         SleepGate* gate = Instance();
         if (!gate) return;
+        if (gate->observer_) gate->observer_();
         {
             std::lock_guard lock(gate->mutex_);
             gate->pauses_.push_back(milliseconds);
@@ -169,4 +174,5 @@ private:
     HANDLE open_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     mutable std::mutex mutex_;
     std::vector<DWORD> pauses_;
+    std::function<void()> observer_;
 };
