@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <optional>
 
 #include "platform/handle.h"
-#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_thread.h"
 
 namespace {
 
-// In-process waits for a worker: a few seconds are plenty, even under emulation.
-constexpr DWORD kWaitMs = 5000;
+constexpr DWORD kWaitMs = kTestThreadEndMs;
 
 // A worker that waits at its safe point for an event, then tells how the wait ended. One that
 // starts first takes the decision to start before it, and holds there until told to go on.
@@ -40,56 +38,20 @@ DWORD WINAPI WaitAtTheSafePoint(void* context) {
     return 0;
 }
 
-// The worker and its Waiter. The Waiter lives on the heap and goes only once the worker has
-// ended: on the way out, on every path, every event the worker may wait on is set, the worker is
-// waited for, and ended by force when it still runs. A worker that cannot be ended keeps its
-// Waiter (leaked), so it never touches freed memory.
-class WaiterThread {
+// The worker and its Waiter. Once the test is over, what the worker does no longer counts: every
+// event it may wait on is set so that it ends.
+class WaiterThread : public TestThread<Waiter> {
 public:
-    explicit WaiterThread(bool startsFirst = false) : waiter_(new Waiter) {
-        waiter_->startsFirst = startsFirst;
-        thread_.reset(StartThread(&WaitAtTheSafePoint, waiter_));
+    explicit WaiterThread(bool startsFirst = false) : TestThread<Waiter>(&WaitAtTheSafePoint) {
+        (*this)->startsFirst = startsFirst;   // read by the worker only once it is told to go
+        LetGoWith([](Waiter& waiter) {
+            SetEvent(waiter.go.get());
+            SetEvent(waiter.goOn.get());
+            SetEvent(waiter.event.get());
+        });
     }
-    ~WaiterThread() {
-        // Ended at the wrong place, the worker could leave a lock held that the rest needs.
-        std::optional<StallGuard> guard;
-        if (thread_ && !EndedWithin(0)) {
-            // The test is over: what the worker does from here no longer counts.
-            SetEvent(waiter_->go.get());
-            SetEvent(waiter_->goOn.get());
-            SetEvent(waiter_->event.get());
-            if (!EndedWithin(kWaitMs)) {
-                ADD_FAILURE() << "the worker still ran " << kWaitMs / 1000
-                              << " s after every event it waits on was set: it is ended by force";
-                guard.emplace("a stuck worker was ended by force and its Waiter freed");
-                ForceEndThread(thread_.get());
-                if (!EndedWithin(kWaitMs)) {
-                    ADD_FAILURE() << "the worker could not be ended: its Waiter is left to it";
-                    return;
-                }
-            }
-        }
-        delete waiter_;
-    }
-    WaiterThread(const WaiterThread&) = delete;
-    WaiterThread& operator=(const WaiterThread&) = delete;
-
-    Waiter& Context() const { return *waiter_; }
-    HANDLE Thread() const { return thread_.get(); }
-    explicit operator bool() const { return static_cast<bool>(thread_); }
-
-private:
-    bool EndedWithin(DWORD ms) const { return WaitForSingleObject(thread_.get(), ms) == WAIT_OBJECT_0; }
-
-    Waiter* waiter_;
-    Handle thread_;
+    Waiter& Context() const { return **this; }
 };
-
-// `object` is signalled within kWaitMs; the failure names what was waited for.
-testing::AssertionResult Signalled(HANDLE object, const char* what) {
-    if (WaitForSingleObject(object, kWaitMs) == WAIT_OBJECT_0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "waited " << kWaitMs / 1000 << " s for " << what;
-}
 
 DWORD ExitCode(HANDLE thread) {
     DWORD code = 0;

@@ -4,67 +4,23 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/handle.h"
 #include "platform/threads.h"
-#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_thread.h"
 #include "tests/support/worker_call.h"
 
 namespace {
-// Waits for threads of this process: a few seconds are plenty, even under emulation.
-constexpr DWORD kWaitMs = 5000;
+constexpr DWORD kWaitMs = kTestThreadEndMs;
 
 HWND MakeWindow() {
     return CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-// `object` is signalled within kWaitMs; the failure names what was waited for.
-testing::AssertionResult Signalled(HANDLE object, const char* what) {
-    if (WaitForSingleObject(object, kWaitMs) == WAIT_OBJECT_0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "waited " << kWaitMs / 1000 << " s for " << what;
-}
-
-// A thread of a test and what it uses, which lives on the heap. A thread still running when the
-// test is over (a failed check left it waiting) is ended by force and waited for; its context
-// goes only after it, or is left to it (leaked) when it cannot be ended, so it never touches
-// freed memory.
-template <class Context>
-class TestThread {
-public:
-    template <class... Args>
-    explicit TestThread(ThreadRoutine routine, Args&&... args) : context_(new Context{std::forward<Args>(args)...}) {
-        thread_.reset(StartThread(routine, context_));
-    }
-    ~TestThread() {
-        std::optional<StallGuard> guard;
-        if (thread_ && !Ended()) {
-            // Ended wherever it is, the thread may leave a lock held that the rest needs.
-            guard.emplace("a thread left running by the test was ended by force and its context freed");
-            ForceEndThread(thread_.get());
-            if (WaitForSingleObject(thread_.get(), kWaitMs) != WAIT_OBJECT_0) {
-                ADD_FAILURE() << "a thread left running by the test could not be ended: its context is left to it";
-                return;
-            }
-        }
-        delete context_;
-    }
-    TestThread(const TestThread&) = delete;
-    TestThread& operator=(const TestThread&) = delete;
-
-    Context* operator->() const { return context_; }
-    HANDLE Thread() const { return thread_.get(); }
-    bool Ended() const { return WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0; }
-    explicit operator bool() const { return static_cast<bool>(thread_); }
-
-private:
-    Context* context_;
-    Handle thread_;
-};
 }  // namespace
 
 TEST(RunOnWindowThread, RunsDirectlyOnTheOwningThread) {
