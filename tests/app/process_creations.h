@@ -26,7 +26,7 @@ public:
             if (message != JOB_OBJECT_MSG_NEW_PROCESS) continue;
             const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(data));
             constexpr DWORD kAccess = PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE;
-            created_.push_back({id, Handle(OpenProcess(kAccess, FALSE, id)), {}});
+            created_.push_back({id, Handle(OpenProcess(kAccess, FALSE, id))});
         }
     }
     std::size_t Count() const { return created_.size(); }
@@ -63,18 +63,15 @@ private:
     struct Created {
         DWORD id;
         Handle process;
-        mutable Text program;   // its file name, once it could be read
     };
-    // Read when asked for, not when the creation is reported: a process just created may not
-    // have its image yet.
-    static const Text& ProgramOf(const Created& c) {
+    // Read each time it is asked for, not when the creation is reported: a process just created
+    // may not have its image yet.
+    static Text ProgramOf(const Created& c) {
         char path[MAX_PATH] = {};
         DWORD size = MAX_PATH;
-        if (c.program.empty() && c.process && QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) {
-            const Text name(path, size);
-            c.program = name.substr(name.find_last_of('\\') + 1);
-        }
-        return c.program;
+        if (!c.process || !QueryFullProcessImageNameA(c.process.get(), 0, path, &size)) return {};
+        const Text name(path, size);
+        return name.substr(name.find_last_of('\\') + 1);
     }
     static bool Runs(const Created& c, const Text& fileName) { return lstrcmpiA(ProgramOf(c).c_str(), fileName.c_str()) == 0; }
 
