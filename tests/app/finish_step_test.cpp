@@ -155,7 +155,7 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         EXPECT_EQ(programs[0], "duzavadav.exe") << testing::PrintToString(programs);
         EXPECT_EQ(std::count(programs.begin(), programs.end(), "cmd.exe"), 2) << testing::PrintToString(programs);
 
-        ASSERT_TRUE(world_.WaitForLog("mixer: process ", 60000, 3)) << world_.Log();
+        ASSERT_TRUE(world_.WaitForLog("mixer: process ", kProgramStageMs, 3)) << world_.Log();
         const Text log = world_.Log();
         // The mixer, by the shell.
         EXPECT_NE(log.find("opened command-line=\"" + state_.paths.MixerProgram() + "\"\r\n"), Text::npos) << log;

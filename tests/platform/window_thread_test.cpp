@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/handle.h"
@@ -66,57 +63,37 @@ TEST(RunOnWindowThread, DoesNothingOnceTheWindowIsGone) {
 }
 
 namespace {
-// A thread that owns a window and pumps its messages without ever making its helper. It is let
-// go and joined on every path; one that does not end within a few seconds of that is left to run
-// with what it uses (shared with it), so the test thread never waits for it for ever.
-class BareWindowThread {
-public:
-    BareWindowThread() : owner_([shared = shared_] { Run(*shared); }) {}
-    ~BareWindowThread() {
-        shared_->release = true;
-        if (WaitWithoutPumping([&] { return shared_->ended.load(); }, kWaitMs)) {
-            owner_.join();
-        } else {
-            ADD_FAILURE() << "the window's thread did not end within " << kWaitMs / 1000 << " s of its release";
-            owner_.detach();
-        }
-    }
-    BareWindowThread(const BareWindowThread&) = delete;
-    BareWindowThread& operator=(const BareWindowThread&) = delete;
-
-    HWND Window() const { return shared_->window.load(); }   // null until the thread made it
-
-private:
-    struct Shared {
-        std::atomic<HWND> window{nullptr};
-        std::atomic<bool> release{false};
-        std::atomic<bool> ended{false};
-    };
-    static void Run(Shared& shared) {
-        shared.window = MakeWindow();
-        while (!shared.release) {
-            MSG message;
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-            Sleep(5);
-        }
-        DestroyWindow(shared.window);
-        shared.ended = true;
-    }
-
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    std::thread owner_;
+// A thread that owns a window and pumps its messages without ever making its helper, until it is
+// released.
+struct BareWindow {
+    std::atomic<HWND> window{nullptr};
+    std::atomic<bool> release{false};
 };
+DWORD WINAPI OwnBareWindow(void* context) {
+    auto* bare = static_cast<BareWindow*>(context);
+    bare->window = MakeWindow();
+    while (!bare->release) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(5);
+    }
+    DestroyWindow(bare->window);
+    return 0;
+}
 }  // namespace
 
 TEST(RunOnWindowThread, ThreadWithoutHelperIsRefused) {
     // A window owned by a thread that never made its helper cannot be reached.
-    BareWindowThread owner;
-    ASSERT_TRUE(WaitWithoutPumping([&] { return owner.Window() != nullptr; }, kWaitMs))
+    TestThread<BareWindow> owner(OwnBareWindow);
+    owner.LetGoWith([](BareWindow& bare) { bare.release = true; });
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(WaitWithoutPumping([&] { return owner->window.load() != nullptr; }, kWaitMs))
         << "waited " << kWaitMs / 1000 << " s for the other thread to make its window";
     bool answered = true;
     bool ran = false;
-    EXPECT_TRUE(RunOnWorkerWithoutPumping("a call into the window of a thread without a helper",
-                                          [&] { answered = RunOnWindowThread(owner.Window(), [&] { ran = true; }); }));
+    EXPECT_TRUE(RunOnWorkerWithoutPumping("a call into the window of a thread without a helper", [&] {
+        answered = RunOnWindowThread(owner->window.load(), [&] { ran = true; });
+    }));
     EXPECT_FALSE(answered);
     EXPECT_FALSE(ran);
 }

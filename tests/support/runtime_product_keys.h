@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "tests/support/test_support.h"
 
 class RuntimeProductKeys {

@@ -15,11 +15,15 @@ bool RunningUnderWine() {
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
-Text TestExeFolder() {
+Text TestExePath() {
     char path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    Text folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
+    return Text(path, length);
+}
+
+Text TestExeFolder() {
+    const Text path = TestExePath();
+    return path.substr(0, path.find_last_of('\\') + 1);
 }
 
 namespace {
@@ -204,6 +208,8 @@ void TieStartedProgramsToThisOne() {
     if (job && AssignProcessToJobObject(job.get(), GetCurrentProcess())) job.release();
 }
 
+Text OneTestArguments(const Text& testName) { return "--gtest_also_run_disabled_tests --gtest_filter=" + testName; }
+
 RunAlone RunTestAlone(const Text& testName, DWORD timeoutMs) {
     RunAlone run;
     ScratchFolder folder;
@@ -211,10 +217,7 @@ RunAlone RunTestAlone(const Text& testName, DWORD timeoutMs) {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     FileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    StartedProgram child =
-        StartProcess(self, "--gtest_also_run_disabled_tests --gtest_filter=" + testName, output.get());
+    StartedProgram child = StartProcess(TestExePath(), OneTestArguments(testName), output.get());
     output.reset();
     if (!child) {
         run.output = "the test program could not be started again";

@@ -12,7 +12,8 @@
 // True under Wine (ntdll exports wine_get_version); some GDI+ functions differ there.
 bool RunningUnderWine();
 
-// Folder of the running test executable, with a trailing backslash.
+// Full path of the running test executable, and its folder with a trailing backslash.
+Text TestExePath();
 Text TestExeFolder();
 
 // A new, empty folder under the temporary folder, removed with its files at destruction. Its name
@@ -80,6 +81,9 @@ StartedProgram StartProcess(const Text& program, const Text& arguments, HANDLE o
 // program ends in any way, so that none is left holding the test runner's output. Called once,
 // at start.
 void TieStartedProgramsToThisOne();
+
+// The arguments that make this test program run one test alone, disabled or not.
+Text OneTestArguments(const Text& testName);
 
 // One test of this test program, run alone in a process of its own (disabled tests too), its
 // output caught: for tests of what a test program does when it ends itself.

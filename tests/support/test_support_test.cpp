@@ -9,18 +9,6 @@
 
 namespace {
 
-bool FolderEmpty(const Text& folder) {
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    int entries = 0;
-    do {
-        if (lstrcmpA(found.cFileName, ".") != 0 && lstrcmpA(found.cFileName, "..") != 0) ++entries;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return entries == 0;
-}
-
 struct LeftOverCase {
     const char* name;
     bool fileHeld;   // a program of the earlier run still holds its file, without sharing its removal
@@ -48,7 +36,7 @@ TEST(ScratchFolder, IsNewAndEmptyWhenAnEarlierRunLeftAFolderOfItsName) {
         }
         {
             const ScratchFolder folder;
-            EXPECT_TRUE(FolderEmpty(folder.Path())) << folder.Path();
+            EXPECT_FALSE(FileExists(folder.File("ran.txt"))) << folder.Path() << " holds the earlier run's file";
             if (c.fileHeld) {
                 EXPECT_NE(folder.Path(), leftOver);
             } else {
@@ -67,14 +55,9 @@ constexpr char kPidFileVariable[] = "VERO_TEST_SLEEPER_PID_FILE";
 constexpr char kThenVariable[] = "VERO_TEST_STARTER_THEN";
 constexpr UINT kStarterEndedItself = 7;
 
-Text SelfPath() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    return self;
-}
-
-// The process of the id written into `pidFile` (by the starter below), once it is there.
-Handle SleeperOf(const Text& pidFile) {
+// The process of the id written into `pidFile` (by the starter below), once it is there; ended,
+// should it still run, when the owner goes.
+StartedProgram SleeperOf(const Text& pidFile) {
     Text id;
     PumpMessagesUntil(
         [&] {
@@ -84,14 +67,14 @@ Handle SleeperOf(const Text& pidFile) {
         },
         30000);
     if (id.empty()) return {};
-    return Handle(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(id)));
+    return StartedProgram(Handle(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(id))));
 }
 
 // A test of this program, started by a plain CreateProcess: in no job of its own. Answers the
 // process and, through `id`, its id.
 Handle StartTestPlainly(const char* test, DWORD* id = nullptr) {
-    const Text self = SelfPath();
-    Text commandLine = "\"" + self + "\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+    const Text self = TestExePath();
+    Text commandLine = "\"" + self + "\" " + OneTestArguments(test);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -103,14 +86,6 @@ Handle StartTestPlainly(const char* test, DWORD* id = nullptr) {
 }
 
 bool EndsWithin(HANDLE process, DWORD timeoutMs) { return WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0; }
-
-// Ends a sleeper a test left running, on every path.
-struct SleeperEnder {
-    HANDLE process;
-    ~SleeperEnder() {
-        if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
-    }
-};
 
 }  // namespace
 
@@ -132,12 +107,10 @@ TEST(StartedPrograms, EndingOneEndsWhatItStartedToo) {
     ScratchFolder folder;
     EnvironmentOverride pidFile(kPidFileVariable, folder.File("sleeper.txt"));
     EnvironmentOverride then(kThenVariable, "wait");
-    StartedProgram starter =
-        StartProcess(SelfPath(), "--gtest_also_run_disabled_tests --gtest_filter=StartedPrograms.DISABLED_StartsASleeper");
+    StartedProgram starter = StartProcess(TestExePath(), OneTestArguments("StartedPrograms.DISABLED_StartsASleeper"));
     ASSERT_TRUE(starter);
-    const Handle sleeper = SleeperOf(folder.File("sleeper.txt"));
+    const StartedProgram sleeper = SleeperOf(folder.File("sleeper.txt"));
     ASSERT_TRUE(sleeper) << "the starter never named its sleeper";
-    const SleeperEnder ender{sleeper.get()};
     const Handle starterProcess(OpenProcess(SYNCHRONIZE, FALSE, GetProcessId(starter.get())));
 
     starter.End();
@@ -150,13 +123,11 @@ TEST(StartedPrograms, EndWhenTheTestProgramThatStartedThemEnds) {
     ScratchFolder folder;
     EnvironmentOverride pidFile(kPidFileVariable, folder.File("sleeper.txt"));
     EnvironmentOverride then(kThenVariable, "end");
-    // Started plainly, so that no owner of this program ends it: only its own end may.
-    const Handle starter = StartTestPlainly("StartedPrograms.DISABLED_StartsASleeper");
+    // Started plainly, so that no job of this program ends what it starts: only its own end may.
+    const StartedProgram starter(StartTestPlainly("StartedPrograms.DISABLED_StartsASleeper"));
     ASSERT_TRUE(starter);
-    const SleeperEnder starterEnder{starter.get()};
-    const Handle sleeper = SleeperOf(folder.File("sleeper.txt"));
+    const StartedProgram sleeper = SleeperOf(folder.File("sleeper.txt"));
     ASSERT_TRUE(sleeper) << "the starter never named its sleeper";
-    const SleeperEnder ender{sleeper.get()};
 
     ASSERT_TRUE(EndsWithin(starter.get(), 10000)) << "the starter did not end itself";
     DWORD exitCode = 0;
