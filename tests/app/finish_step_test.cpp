@@ -80,30 +80,6 @@ TEST(FinishActions, ThePresetFollowsTheHardwareIdByteForByte) {
 
 namespace {
 
-// The programs this process starts from now on, in order (this process itself, reported as it
-// joins the watch, left out).
-class ProgramsStartedFromNow {
-public:
-    ProgramsStartedFromNow() {
-        EXPECT_TRUE(creations_.Add(GetCurrentProcess())) << "the programs this process starts cannot be watched";
-        creations_.Collect();
-        before_ = creations_.Count();
-    }
-    std::size_t Count() {
-        creations_.Collect();
-        return creations_.Count() - before_;
-    }
-    std::vector<Text> Programs() {
-        creations_.Collect();
-        const std::vector<Text> all = creations_.Programs();
-        return std::vector<Text>(all.begin() + static_cast<std::ptrdiff_t>(before_), all.end());
-    }
-
-private:
-    ProcessCreations creations_;
-    std::size_t before_ = 0;
-};
-
 class FinishStep : public testing::Test {
 protected:
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "platform/window_thread.h"
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
+#include "tests/app/process_creations.h"
 #include "tests/app/recording_view.h"
 #include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
@@ -103,6 +104,8 @@ protected:
         EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, kProgramStageMs))
             << "the workers did not end";
         EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
+        // A setup started just before a close may not have logged yet: it goes before its world.
+        EXPECT_TRUE(started_.AllEndWithin(kProgramStageMs)) << world_.Log();
         flow_.reset();
         if (window_) DestroyWindow(window_);
     }
@@ -193,6 +196,7 @@ protected:
 
     InstallWorld world_;
     RuntimeProductKeys keys_;
+    ProgramsStartedFromNow started_;
     SleepGate sleeps_;
     RecordingView view_;
     std::unique_ptr<InstallerFlow> flow_;
