@@ -20,7 +20,11 @@ std::atomic<DWORD> stallBound{StallGuard::kDefaultStallMs};
 DWORD WINAPI Watch(void*) noexcept {
     for (;;) {
         Sleep(1000);
-        if (!armed.load() || GetTickCount() - lastProgress.load() <= stallBound.load()) continue;
+        if (!armed.load()) continue;
+        // The last progress is read before the clock: the test thread notes progress all the time,
+        // and a tick it read after this thread's would otherwise count as a quiet time of 49 days.
+        const DWORD last = lastProgress.load();
+        if (QuietMilliseconds(last, GetTickCount()) <= stallBound.load()) continue;
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(lineLength.load()), &written, nullptr);
         TerminateProcess(GetCurrentProcess(), 3);
@@ -38,6 +42,11 @@ void StartWatchdog() {
 }  // namespace
 
 void NoteTestProgress() noexcept { lastProgress.store(GetTickCount()); }
+
+DWORD QuietMilliseconds(DWORD lastProgress, DWORD now) noexcept {
+    const DWORD quiet = now - lastProgress;   // across the tick counter's wrap too
+    return static_cast<LONG>(quiet) < 0 ? 0 : quiet;
+}
 
 StallGuard::StallGuard(const char* what, DWORD stallMs) {
     StartWatchdog();

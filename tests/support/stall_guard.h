@@ -29,3 +29,7 @@ private:
 
 // The test thread is still moving: the waits of the test support call it at every turn.
 void NoteTestProgress() noexcept;
+
+// How long the test thread has been quiet at the tick `now`, given the tick of its last progress;
+// 0 when that progress is newer than `now` (noted by the test thread after `now` was read).
+DWORD QuietMilliseconds(DWORD lastProgress, DWORD now) noexcept;

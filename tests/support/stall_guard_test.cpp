@@ -39,3 +39,19 @@ TEST(StallGuard, AStalledTestThreadEndsTheProgramWithALineNamingWhatItDid) {
               Text::npos)
         << output;
 }
+
+TEST(StallGuard, CountsTheQuietTimeFromTheLastProgressAcrossTheTicksWrap) {
+    struct Case {
+        DWORD lastProgress, now, quiet;
+    };
+    const Case cases[] = {
+        {1000, 21500, 20500},            // quiet past a 20 s bound
+        {1000, 1000, 0},
+        {0xFFFFFF00u, 0x100, 0x200},     // the tick counter wrapped meanwhile
+        {3016, 3000, 0},                 // progress noted after the clock was read: none is missed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last progress " << c.lastProgress << ", now " << c.now);
+        EXPECT_EQ(QuietMilliseconds(c.lastProgress, c.now), c.quiet);
+    }
+}
