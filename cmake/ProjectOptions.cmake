@@ -16,22 +16,38 @@ function(vero_add_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vero_add_test(<name> [GDIPLUS] [DESKTOP] LIBS <libs...> SOURCES <sources...>): one GoogleTest executable
-# run by ctest. GDIPLUS starts GDI+ once before its first test, the way the program starts it;
-# DESKTOP makes it take turns with the other programs that use the shared desktop.
+# vero_add_test(<name> [GDIPLUS] [DESKTOP] [SHARDS <n>] LIBS <libs...> SOURCES <sources...>): one GoogleTest
+# executable run by ctest. GDIPLUS starts GDI+ once before its first test, the way the program starts it;
+# DESKTOP makes it take turns with the other programs that use the shared desktop. SHARDS runs its tests
+# as n ctest entries (<name>_1_of_<n> ...), each a process with a share of them: a program whose run
+# on a loaded machine would come near the session's bound on one Wine process stays well within it,
+# and one that is ended there takes only its share along. The ctest names go to <name>_TESTS.
 function(vero_add_test name)
-  cmake_parse_arguments(T "GDIPLUS;DESKTOP" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "GDIPLUS;DESKTOP" "SHARDS" "LIBS;SOURCES" ${ARGN})
   if(T_GDIPLUS)
     list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/gdiplus_environment.cpp)
     list(APPEND T_LIBS vero_gdip)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vero_test_support vero_options)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+  set(tests "")
+  if(T_SHARDS)
+    foreach(shard RANGE 1 ${T_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}_${shard}_of_${T_SHARDS} COMMAND ${name} --gtest_color=no)
+      set_tests_properties(${name}_${shard}_of_${T_SHARDS} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${name}_${shard}_of_${T_SHARDS})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT 1200)
   if(T_DESKTOP)
     # Shows windows on the one shared desktop and reads the screen, the cursor or the work area
     # back (or changes them): such test programs take turns.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK desktop)
   endif()
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
