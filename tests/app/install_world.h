@@ -97,12 +97,17 @@ private:
 };
 
 // A file association for ".vero" that opens presets with the stand-in mixer, which logs how it
-// was started; removed again at the end.
+// was started; removed again at the end. Outside Wine it would replace the machine's own: there
+// the program refuses before it touches anything (RefuseOutsideWine).
 class PresetAssociation {
 public:
-    explicit PresetAssociation(const Text& opener) {
+    static constexpr char kCommandKey[] = "VeroTestPreset\\shell\\open\\command";
+
+    explicit PresetAssociation(const Text& opener) : PresetAssociation(opener, RunningUnderWine()) {}
+    PresetAssociation(const Text& opener, bool underWine) {
+        if (!underWine) RefuseOutsideWine("replace and remove the \".vero\" file association");
         SetDefault(".vero", "VeroTestPreset");
-        SetDefault("VeroTestPreset\\shell\\open\\command", "\"" + opener + "\" \"%1\"");
+        SetDefault(kCommandKey, "\"" + opener + "\" \"%1\"");
     }
     ~PresetAssociation() {
         RegDeleteTreeA(HKEY_CLASSES_ROOT, "VeroTestPreset");
