@@ -88,7 +88,9 @@ protected:
         state_.paths = world_.Paths();
         const Text setup = state_.paths.DriverSetupProgram();
         ASSERT_TRUE(WriteFileBytes(setup, embedded::driverSetupProgram));
-        ASSERT_TRUE(RunProgram(setup, "/S", Wait::UntilExit, ShowMode::Hidden));
+        const StartedProgram install = StartProcess(setup, "/S");
+        ASSERT_TRUE(install);
+        ASSERT_EQ(WaitForSingleObject(install.get(), kProgramStageMs), WAIT_OBJECT_0) << "the setup did not end";
         ASSERT_TRUE(FileExists(state_.paths.MixerProgram()));
         state_.preset51Command = QuotedPath(state_.paths.Preset51());
         state_.preset71Command = QuotedPath(state_.paths.Preset71());

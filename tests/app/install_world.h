@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "app/installer_paths.h"
 #include "app/installer_texts.h"
+#include "app/payload_writer.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/threads.h"
@@ -48,6 +50,16 @@ inline std::optional<bool> ProgramRunning(const char* fileName) {
     for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
         if (lstrcmpiA(entry.szExeFile, fileName) == 0) return true;
     return false;
+}
+
+// The writer has ended within `timeoutMs` (this thread pumps meanwhile) with the whole file
+// written; the failure says which of the two it was not.
+inline testing::AssertionResult WrittenWithin(const PayloadWriter& writer, DWORD timeoutMs) {
+    if (!PumpMessagesUntil([&] { return writer.Ended(); }, timeoutMs))
+        return testing::AssertionFailure() << "the payload writer did not end within " << timeoutMs / 1000 << " s";
+    if (!writer.WaitUntilWritten())
+        return testing::AssertionFailure() << "the payload writer ended without a whole file";
+    return testing::AssertionSuccess();
 }
 
 class InstallWorld {
