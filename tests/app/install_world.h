@@ -159,6 +159,15 @@ public:
     SleepGate(const SleepGate&) = delete;
     SleepGate& operator=(const SleepGate&) = delete;
 
+    // For a gate that a thread may still pause in when its test is over: opens it and puts the real
+    // sleep back, but leaves the gate to that thread (leaked) rather than freeing it under it.
+    static void LeaveToRunningThreads(std::unique_ptr<SleepGate> gate) {
+        gate->Open();
+        SetSleepHook(nullptr);
+        Instance() = nullptr;
+        (void)gate.release();
+    }
+
     void Open() { SetEvent(open_); }
     std::vector<DWORD> Pauses() const {
         std::lock_guard lock(mutex_);
