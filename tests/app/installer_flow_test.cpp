@@ -257,19 +257,45 @@ TEST_F(InstallerFlowTest, TheWindowsCreationRemovesStaleFilesAndWritesTheSetupPr
     EXPECT_EQ(ReadFileBytes(Paths().DriverSetupProgram()), Payload(embedded::driverSetupProgram));
 }
 
-TEST_F(InstallerFlowTest, AnInstalledMixerBringsTheCountdownNoticeAndTheWindowsEndAfterTheStartUpWork) {
+namespace {
+
+// What the window's creation finds in the install folder, and what it shows.
+struct InstalledCase {
+    const char* name;
+    bool mixer;   // the mixer program is in the install folder, not only the folder
+    Lines shown;
+};
+
+const InstalledCase kInstalledCases[] = {
+    // An installed package: the notice counts down, then the window goes.
+    {"mixer_installed", true,
+     {"notice 检测到您当前系统已安装VERO驱动，请先卸载并重启系统后在安装。|温馨提示：|32|10", "destroy later"}},
+    // A folder without the mixer, as an uninstall may leave it, is no package: the window stays for
+    // the install.
+    {"folder_without_mixer", false, {}},
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* out) { *out << c.name; }
+
+class InstalledPackage : public InstallerFlowTest, public testing::WithParamInterface<InstalledCase> {};
+
+}  // namespace
+
+TEST_P(InstalledPackage, OnlyAnInstalledMixerBringsTheCountdownNoticeAndTheWindowsEndAfterTheStartUpWork) {
     CreateDirectoryA(Paths().installDir.c_str(), nullptr);
-    Touch(Paths().MixerProgram());
+    if (GetParam().mixer) Touch(Paths().MixerProgram());
     for (const Text& file : {Paths().resultIniPath, Paths().DriverSetupProgram(), Paths().RuntimeProgram()}) Touch(file);
     CreateWindowWork();
-    EXPECT_EQ(view_.Lines(),
-              (Lines{"notice 检测到您当前系统已安装VERO驱动，请先卸载并重启系统后在安装。|温馨提示：|32|10", "destroy later"}));
+    EXPECT_EQ(view_.Lines(), GetParam().shown);
     // The start-up work still runs to its end: stale files go and the writer starts.
     EXPECT_FALSE(FileExists(Paths().resultIniPath));
     EXPECT_FALSE(FileExists(Paths().RuntimeProgram()));
     ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
     EXPECT_EQ(ReadFileBytes(Paths().DriverSetupProgram()), Payload(embedded::driverSetupProgram));
 }
+
+INSTANTIATE_TEST_SUITE_P(InstallFolder, InstalledPackage, testing::ValuesIn(kInstalledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerFlowTest, TheInstallClickCountsToEightyThenStopsTheTimerAndStartsBothWorkers) {
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success");
