@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/handle.h"
@@ -100,9 +101,31 @@ namespace {
 
 using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
 
+// The process parameters as the system lays them out, up to the window settings the process was
+// started with (winternl.h declares them only up to the command line).
+struct ProcessParameters {
+    BYTE reserved1[16];
+    PVOID reserved2[10];
+    UNICODE_STRING imagePathName;
+    UNICODE_STRING commandLine;
+    PVOID environment;
+    ULONG startingX, startingY, countX, countY, countCharsX, countCharsY, fillAttribute;
+    ULONG windowFlags;       // the starter's STARTUPINFO dwFlags
+    ULONG showWindowFlags;   // and wShowWindow
+};
+
+static_assert(offsetof(ProcessParameters, commandLine) == offsetof(RTL_USER_PROCESS_PARAMETERS, CommandLine));
+
+// A show mode as given at a start: its number (SW_HIDE 0, SW_SHOWNORMAL 1, ...), or "default"
+// when the starter gave none.
+std::string ShowText(DWORD flags, DWORD show) {
+    return (flags & STARTF_USESHOWWINDOW) != 0 ? std::to_string(show) : "default";
+}
+
 struct ProcessFacts {
     DWORD parent = 0;
     std::string commandLine;
+    std::string show = "unknown";
 };
 
 // What another process's own memory and the system know about it; false when unreadable.
@@ -115,18 +138,19 @@ bool ReadProcessFacts(DWORD processId, ProcessFacts& facts) {
     bool ok = false;
     PROCESS_BASIC_INFORMATION info{};
     PEB peb{};
-    RTL_USER_PROCESS_PARAMETERS parameters{};
+    ProcessParameters parameters{};
     if (query(process, ProcessBasicInformation, &info, sizeof info, nullptr) == 0 &&
         ReadProcessMemory(process, info.PebBaseAddress, &peb, sizeof peb, nullptr) &&
         ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
-        std::vector<wchar_t> wide(parameters.CommandLine.Length / sizeof(wchar_t) + 1, L'\0');
-        if (ReadProcessMemory(process, parameters.CommandLine.Buffer, wide.data(), parameters.CommandLine.Length,
+        std::vector<wchar_t> wide(parameters.commandLine.Length / sizeof(wchar_t) + 1, L'\0');
+        if (ReadProcessMemory(process, parameters.commandLine.Buffer, wide.data(), parameters.commandLine.Length,
                               nullptr)) {
             const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
             std::vector<char> narrow(size > 0 ? size : 1, '\0');
             WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow.data(), size, nullptr, nullptr);
             facts.commandLine = narrow.data();
             facts.parent = static_cast<DWORD>(info.InheritedFromUniqueProcessId);
+            facts.show = ShowText(parameters.windowFlags, parameters.showWindowFlags);
             ok = true;
         }
     }
@@ -141,20 +165,25 @@ void LogProcess(const char* who) {
     if (!ReadProcessFacts(GetCurrentProcessId(), self)) self.parent = 0;
     // The nearest cmd up the line (cmd may hand a program to the shell through "start"), else the
     // parent; either may have ended already.
-    std::string starter = "unknown";
+    ProcessFacts starter;
+    starter.commandLine = "unknown";
     DWORD next = self.parent;
     for (int level = 0; level < 3 && next != 0; ++level) {
         ProcessFacts ancestor;
         if (!ReadProcessFacts(next, ancestor)) break;
-        if (level == 0) starter = ancestor.commandLine;
+        if (level == 0) starter = ancestor;
         if (ancestor.commandLine.find("cmd.exe") != std::string::npos) {
-            starter = ancestor.commandLine;
+            starter = ancestor;
             break;
         }
         next = ancestor.parent;
     }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
     Log(who, "process pid=" + std::to_string(GetCurrentProcessId()) + " parent-pid=" + std::to_string(self.parent) +
-                 " starter-command-line=" + starter);
+                 " show=" + ShowText(startup.dwFlags, startup.wShowWindow) + " starter-show=" + starter.show +
+                 " starter-command-line=" + starter.commandLine);
 }
 
 void WaitForFileNamedBy(const char* variable) {

@@ -31,10 +31,13 @@ std::string CurrentFolder();
 // The temporary folder with a trailing backslash.
 std::string TempFolder();
 
-// Appends "<who>: process pid=<this process> parent-pid=<its parent> starter-command-line=<command
-// line>", the command line being that of the cmd that started this program (directly or through
-// the shell) while it still runs, else the parent's, else "unknown"; so a test sees the whole
-// command cmd was given and can tie this program to the processes it saw being created.
+// Appends "<who>: process pid=<this process> parent-pid=<its parent> show=<mode> starter-show=<mode>
+// starter-command-line=<command line>", the starter being the cmd that started this program
+// (directly or through the shell) while it still runs, else the parent, else "unknown"; so a test
+// sees the whole command cmd was given and can tie this program to the processes it saw being
+// created. A mode is the show mode a process was started with (SW_HIDE 0, SW_SHOWNORMAL 1, ...),
+// "default" when its starter gave none, "unknown" when it could not be read. A program that cmd
+// starts does not get cmd's own mode, so whether cmd ran hidden shows only in starter-show.
 void LogProcess(const char* who);
 
 // When the environment variable `variable` names a file, waits until that file exists, so a test

@@ -88,7 +88,9 @@ protected:
         state_.paths = world_.Paths();
         const Text setup = state_.paths.DriverSetupProgram();
         ASSERT_TRUE(WriteFileBytes(setup, embedded::driverSetupProgram));
-        ASSERT_TRUE(RunProgram(setup, "/S", Wait::UntilExit, ShowMode::Hidden));
+        const StartedProgram install = StartProcess(setup, "/S");
+        ASSERT_TRUE(install);
+        ASSERT_EQ(WaitForSingleObject(install.get(), kProgramStageMs), WAIT_OBJECT_0) << "the setup did not end";
         ASSERT_TRUE(FileExists(state_.paths.MixerProgram()));
         state_.preset51Command = QuotedPath(state_.paths.Preset51());
         state_.preset71Command = QuotedPath(state_.paths.Preset71());
@@ -133,8 +135,12 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
 
         ASSERT_TRUE(world_.WaitForLog("mixer: process ", kProgramStageMs, 3)) << world_.Log();
         const Text log = world_.Log();
-        // The mixer, by the shell.
+        // The mixer, by the shell, in a normal window.
         EXPECT_NE(log.find("opened command-line=\"" + state_.paths.MixerProgram() + "\"\r\n"), Text::npos) << log;
+        EXPECT_NE(log.find(" parent-pid=" + std::to_string(GetCurrentProcessId()) + " show=" +
+                           std::to_string(SW_SHOWNORMAL) + " "),
+                  Text::npos)
+            << log;
         // The page: cmd ran the quoted program with its arguments. The DEV_0008 card's command ends
         // with "&exit", which cmd keeps for itself, so the page gets the same arguments either way.
         EXPECT_NE(log.find("opened command-line=\"" + rundll32_ +
@@ -145,11 +151,13 @@ TEST_F(FinishStep, HidesTheWindowStartsMixerPageAndPresetAndHasTheWindowDestroye
         const Text preset = state_.paths.installDir + "基础效果\\" + c.preset + "唱歌聊天.vero";
         EXPECT_NE(log.find(preset + "\""), Text::npos) << log;
         EXPECT_EQ(log.find("injected"), Text::npos);
-        // The cmds were told to leave AutoRun commands out (the one of the page still runs when
-        // its program logs; the preset's may have ended by then).
+        // The cmds were told to leave AutoRun commands out, and were started hidden: what cmd starts
+        // does not get its mode, so its program reads cmd's own (the one of the page still runs
+        // when its program logs; the preset's may have ended by then).
         const Text cmd = "starter-command-line=" + QuotedPath(SystemProgramPath("cmd.exe"));
-        EXPECT_GE(InstallWorld::Occurrences(log, cmd + " /d /s /c \""), 1) << log;
-        EXPECT_EQ(InstallWorld::Occurrences(log, cmd + " /d /s /c \""), InstallWorld::Occurrences(log, cmd)) << log;
+        const Text hiddenCmd = "starter-show=" + std::to_string(SW_HIDE) + " " + cmd;
+        EXPECT_GE(InstallWorld::Occurrences(log, hiddenCmd + " /d /s /c \""), 1) << log;
+        EXPECT_EQ(InstallWorld::Occurrences(log, hiddenCmd + " /d /s /c \""), InstallWorld::Occurrences(log, cmd)) << log;
         // Nothing started in this program's folder: the mixer in the install folder, what cmd
         // started (the page and the preset's program) in the system folder.
         Text installFolder = state_.paths.installDir;

@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "app/installer_paths.h"
 #include "app/installer_texts.h"
+#include "app/payload_writer.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/threads.h"
@@ -48,6 +50,16 @@ inline std::optional<bool> ProgramRunning(const char* fileName) {
     for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
         if (lstrcmpiA(entry.szExeFile, fileName) == 0) return true;
     return false;
+}
+
+// The writer has ended within `timeoutMs` (this thread pumps meanwhile) with the whole file
+// written; the failure says which of the two it was not.
+inline testing::AssertionResult WrittenWithin(const PayloadWriter& writer, DWORD timeoutMs) {
+    if (!PumpMessagesUntil([&] { return writer.Ended(); }, timeoutMs))
+        return testing::AssertionFailure() << "the payload writer did not end within " << timeoutMs / 1000 << " s";
+    if (!writer.WaitUntilWritten())
+        return testing::AssertionFailure() << "the payload writer ended without a whole file";
+    return testing::AssertionSuccess();
 }
 
 class InstallWorld {
@@ -97,12 +109,17 @@ private:
 };
 
 // A file association for ".vero" that opens presets with the stand-in mixer, which logs how it
-// was started; removed again at the end.
+// was started; removed again at the end. Outside Wine it would replace the machine's own: there
+// the program refuses before it touches anything (RefuseOutsideWine).
 class PresetAssociation {
 public:
-    explicit PresetAssociation(const Text& opener) {
+    static constexpr char kCommandKey[] = "VeroTestPreset\\shell\\open\\command";
+
+    explicit PresetAssociation(const Text& opener) : PresetAssociation(opener, RunningUnderWine()) {}
+    PresetAssociation(const Text& opener, bool underWine) {
+        if (!underWine) RefuseOutsideWine("replace and remove the \".vero\" file association");
         SetDefault(".vero", "VeroTestPreset");
-        SetDefault("VeroTestPreset\\shell\\open\\command", "\"" + opener + "\" \"%1\"");
+        SetDefault(kCommandKey, "\"" + opener + "\" \"%1\"");
     }
     ~PresetAssociation() {
         RegDeleteTreeA(HKEY_CLASSES_ROOT, "VeroTestPreset");
@@ -141,6 +158,15 @@ public:
     }
     SleepGate(const SleepGate&) = delete;
     SleepGate& operator=(const SleepGate&) = delete;
+
+    // For a gate that a thread may still pause in when its test is over: opens it and puts the real
+    // sleep back, but leaves the gate to that thread (leaked) rather than freeing it under it.
+    static void LeaveToRunningThreads(std::unique_ptr<SleepGate> gate) {
+        gate->Open();
+        SetSleepHook(nullptr);
+        Instance() = nullptr;
+        (void)gate.release();
+    }
 
     void Open() { SetEvent(open_); }
     std::vector<DWORD> Pauses() const {

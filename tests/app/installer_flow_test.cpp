@@ -92,22 +92,46 @@ protected:
         chunkHold.Release();
         view_.ReleaseHeldCall();
         if (!flow_) return;
-        // Let the refresh loop end, then wait for every thread and every program the flow started
-        // (pumping: the workers' view calls may be carried to this thread).
+        // Let the refresh loop end, then wait for every thread and every program the flow started.
         flow_->State().installSucceeded.store(1);
         sleeps_.Open();
-        if (refresh_) {
-            EXPECT_TRUE(PumpMessagesUntil([&] { return WaitForSingleObject(refresh_.get(), 0) == WAIT_OBJECT_0; },
-                                          10000))
-                << "the refresh thread did not end";
-        }
-        EXPECT_TRUE(PumpMessagesUntil([&] { return flow_->WaitForWorkers(0); }, kProgramStageMs))
-            << "the workers did not end";
+        const testing::AssertionResult ended = ThreadsEnded(*flow_, refresh_.get());
+        EXPECT_TRUE(ended) << "what the flow's threads use is left to them";
         EXPECT_TRUE(WaitForStartedPrograms()) << world_.Log();
         // A setup started just before a close may not have logged yet: it goes before its world.
         EXPECT_TRUE(started_.AllEndWithin(kProgramStageMs)) << world_.Log();
-        flow_.reset();
+        if (ended && !threadsLeftRunning_) {
+            flow_.reset();
+        } else {
+            // A thread that runs on keeps what it uses: the flow, its payload, the view and the sleep
+            // gate are left to it (leaked) rather than freed under it.
+            (void)flow_.release();
+            (void)carried_.release();
+            (void)viewOwner_.release();
+            SleepGate::LeaveToRunningThreads(std::move(gateOwner_));
+        }
         if (window_) DestroyWindow(window_);
+    }
+
+    // Every thread the flow started has ended: the refresh thread (`refresh`, a copy of its handle,
+    // as a close closes the flow's own), the workers, and every thread stopped at a close (of any
+    // flow: once one has run past its bound, the answer stays no without a new wait). This thread
+    // pumps meanwhile, since their view calls may be carried to it. The refresh loop must have been
+    // told to end.
+    testing::AssertionResult ThreadsEnded(const InstallerFlow& flow, HANDLE refresh) {
+        const auto ended = [](HANDLE thread) { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; };
+        if (refresh && !PumpMessagesUntil([&] { return ended(refresh); }, kInProcessStageMs))
+            return testing::AssertionFailure() << "the refresh thread did not end";
+        if (!PumpMessagesUntil([&] { return flow.WaitForWorkers(0); }, kProgramStageMs))
+            return testing::AssertionFailure() << "the workers did not end";
+        const auto stoppedEnded = [&] {
+            for (const Handle& stopped : stoppedThreads_)
+                if (!ended(stopped.get())) return false;
+            return true;
+        };
+        stoppedRanOn_ = stoppedRanOn_ || !PumpMessagesUntil(stoppedEnded, kInProcessStageMs);
+        if (stoppedRanOn_) return testing::AssertionFailure() << "a thread stopped at a close did not end";
+        return testing::AssertionSuccess();
     }
 
     // Every stand-in program started so far has ended (each logs its end).
@@ -155,6 +179,7 @@ protected:
         EXPECT_EQ(DroppedWindowThreadCalls(), droppedBefore) << "a thread was ended with a call on its way";
         ExpectWholeOrNone(Paths().DriverSetupProgram(), driverSetup);
         ExpectWholeOrNone(Paths().RuntimeProgram(), embedded::runtimeRedistributable);
+        stoppedThreads_.push_back(std::move(stopped));   // its flow no longer holds it
         return exitCode;
     }
     static void ExpectWholeOrNone(const Text& path, ByteView payload) {
@@ -162,8 +187,13 @@ protected:
             EXPECT_EQ(ReadFileBytes(path), Bytes(payload.begin(), payload.end())) << path << " is there, but not whole";
         }
     }
-    void UseDriverSetupPayload(ByteView payload) {
-        flow_ = std::make_unique<InstallerFlow>(view_, InstallerPayloads{payload, embedded::runtimeRedistributable});
+    // A new flow that carries a copy of `payload` as its setup program, kept as long as the flow's
+    // threads may read it; answers the copy.
+    ByteView UseDriverSetupPayload(const Bytes& payload) {
+        carried_ = std::make_unique<Bytes>(payload);
+        const ByteView copy(carried_->data(), carried_->size());
+        flow_ = std::make_unique<InstallerFlow>(view_, InstallerPayloads{copy, embedded::runtimeRedistributable});
+        return copy;
     }
 
     void CreateWindowWork() { flow_->OnWindowCreated(world_.Paths()); }
@@ -197,10 +227,17 @@ protected:
     InstallWorld world_;
     RuntimeProductKeys keys_;
     ProgramsStartedFromNow started_;
-    SleepGate sleeps_;
-    RecordingView view_;
+    // What the flow's threads use is on the heap, so that it can be left to a thread that runs on.
+    std::unique_ptr<SleepGate> gateOwner_ = std::make_unique<SleepGate>();
+    SleepGate& sleeps_ = *gateOwner_;
+    std::unique_ptr<RecordingView> viewOwner_ = std::make_unique<RecordingView>();
+    RecordingView& view_ = *viewOwner_;
     std::unique_ptr<InstallerFlow> flow_;
+    std::unique_ptr<Bytes> carried_;   // the flow's setup program, when not the embedded one
     Handle refresh_;
+    std::vector<Handle> stoppedThreads_;
+    bool stoppedRanOn_ = false;
+    bool threadsLeftRunning_ = false;   // threads of other flows of the test, which use the gate too
     DWORD driverWorker_ = 0;
     HWND window_ = nullptr;
 };
@@ -216,23 +253,49 @@ TEST_F(InstallerFlowTest, TheWindowsCreationRemovesStaleFilesAndWritesTheSetupPr
     EXPECT_TRUE(view_.Lines().empty());   // no notice: the package is not installed
     EXPECT_FALSE(FileExists(Paths().resultIniPath));
     EXPECT_FALSE(FileExists(Paths().RuntimeProgram()));
-    ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+    ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
     EXPECT_EQ(ReadFileBytes(Paths().DriverSetupProgram()), Payload(embedded::driverSetupProgram));
 }
 
-TEST_F(InstallerFlowTest, AnInstalledMixerBringsTheCountdownNoticeAndTheWindowsEndAfterTheStartUpWork) {
+namespace {
+
+// What the window's creation finds in the install folder, and what it shows.
+struct InstalledCase {
+    const char* name;
+    bool mixer;   // the mixer program is in the install folder, not only the folder
+    Lines shown;
+};
+
+const InstalledCase kInstalledCases[] = {
+    // An installed package: the notice counts down, then the window goes.
+    {"mixer_installed", true,
+     {"notice 检测到您当前系统已安装VERO驱动，请先卸载并重启系统后在安装。|温馨提示：|32|10", "destroy later"}},
+    // A folder without the mixer, as an uninstall may leave it, is no package: the window stays for
+    // the install.
+    {"folder_without_mixer", false, {}},
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* out) { *out << c.name; }
+
+class InstalledPackage : public InstallerFlowTest, public testing::WithParamInterface<InstalledCase> {};
+
+}  // namespace
+
+TEST_P(InstalledPackage, OnlyAnInstalledMixerBringsTheCountdownNoticeAndTheWindowsEndAfterTheStartUpWork) {
     CreateDirectoryA(Paths().installDir.c_str(), nullptr);
-    Touch(Paths().MixerProgram());
+    if (GetParam().mixer) Touch(Paths().MixerProgram());
     for (const Text& file : {Paths().resultIniPath, Paths().DriverSetupProgram(), Paths().RuntimeProgram()}) Touch(file);
     CreateWindowWork();
-    EXPECT_EQ(view_.Lines(),
-              (Lines{"notice 检测到您当前系统已安装VERO驱动，请先卸载并重启系统后在安装。|温馨提示：|32|10", "destroy later"}));
+    EXPECT_EQ(view_.Lines(), GetParam().shown);
     // The start-up work still runs to its end: stale files go and the writer starts.
     EXPECT_FALSE(FileExists(Paths().resultIniPath));
     EXPECT_FALSE(FileExists(Paths().RuntimeProgram()));
-    ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+    ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
     EXPECT_EQ(ReadFileBytes(Paths().DriverSetupProgram()), Payload(embedded::driverSetupProgram));
 }
+
+INSTANTIATE_TEST_SUITE_P(InstallFolder, InstalledPackage, testing::ValuesIn(kInstalledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerFlowTest, TheInstallClickCountsToEightyThenStopsTheTimerAndStartsBothWorkers) {
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "success");
@@ -358,7 +421,7 @@ TEST_F(InstallerFlowTest, TheFinishClickAfterSuccessOpensMixerPageAndPresetAndHa
 
 TEST_F(InstallerFlowTest, ClosingBeforeTheInstallRemovesTheFilesAndAllowsTheClose) {
     CreateWindowWork();
-    ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+    ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
     for (const Text& file : {Paths().resultIniPath, Paths().RuntimeProgram(), world_.SetupHelperFile()}) Touch(file);
     ASSERT_NE(flow_->LastStartedWorker(), nullptr);   // the payload writer's handle
 
@@ -388,7 +451,7 @@ TEST_F(InstallerFlowTest, ClosingAfterSuccessRemovesTheSameFourFilesAndLeavesThe
 
 TEST_F(InstallerFlowTest, TheCloseLooksForTheSetupsHelperInTheTemporaryFolderAsItIsThen) {
     CreateWindowWork();
-    ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+    ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
     const Text laterTemp = world_.scratch.File("Temp later (2)\\");
     CreateDirectoryA(laterTemp.c_str(), nullptr);
     Touch(laterTemp + "jjdd.dll");
@@ -477,8 +540,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     ByteView driverSetup = embedded::driverSetupProgram;
     // The flow carries `payload` as its setup program; its write or check is held at `at` bytes.
     const auto carryHeldAt = [&](const Bytes& payload, ChunkStep step, std::size_t at) {
-        driverSetup = ByteView(payload.data(), payload.size());
-        UseDriverSetupPayload(driverSetup);
+        driverSetup = UseDriverSetupPayload(payload);
         chunkHold.Arm(step, Paths().DriverSetupProgram(), at);
     };
 
@@ -486,7 +548,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     case Moment::Ready:
     case Moment::Counting:
         CreateWindowWork();
-        ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+        ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
         if (c.moment == Moment::Counting) {
             ClickInstall();
             for (int tick = 0; tick < 10; ++tick) flow_->OnTimerTick();
@@ -501,7 +563,7 @@ TEST_P(CloseAtAMoment, EndsTheLastStartedThreadWithNoLateViewCallAndNoHalfPayloa
     case Moment::RuntimeWrites:
         chunkHold.Arm(ChunkStep::Write, Paths().RuntimeProgram(), 0);
         CreateWindowWork();
-        ASSERT_TRUE(flow_->Writer().WaitUntilWritten());
+        ASSERT_TRUE(WrittenWithin(flow_->Writer(), kInProcessStageMs));
         ClickInstall();
         TickUntilWorkersStart();
         ASSERT_TRUE(chunkHold.WaitUntilHeld(kInProcessStageMs)) << "the runtime's write was never held";
@@ -650,8 +712,11 @@ TEST_F(InstallerFlowTest, ClosesAtRandomMomentsOfAnInstallEndPromptlyWithNoLateC
     for (auto& run : runs) run->flow->State().installSucceeded.store(1);
     sleeps_.Open();
     for (auto& run : runs) {
-        if (run->refresh) {
-            EXPECT_EQ(WaitForSingleObject(run->refresh.get(), kInProcessStageMs), WAIT_OBJECT_0) << "a refresh loop ran on";
+        const testing::AssertionResult ended = ThreadsEnded(*run->flow, run->refresh.get());
+        EXPECT_TRUE(ended) << "a run's threads: its flow and view are left to them";
+        if (!ended) {
+            (void)run.release();
+            threadsLeftRunning_ = true;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_thread.h"
 
 namespace {
 Bytes Pattern(std::size_t size) {
@@ -17,16 +18,25 @@ Bytes Pattern(std::size_t size) {
     return bytes;
 }
 
+// A thread that waits for the writer, which lives with its answer in the thread's context: a wait
+// that never ends fails the test, and the writer is given up so that the waiter goes on and ends.
 struct Waiter {
-    const PayloadWriter* writer;
+    PayloadWriter writer;
     std::atomic<int> answer{-1};   // -1 while still waiting
 };
 
 DWORD WINAPI WaitForWriter(void* context) {
     auto* waiter = static_cast<Waiter*>(context);
-    waiter->answer = waiter->writer->WaitUntilWritten() ? 1 : 0;
+    waiter->answer = waiter->writer.WaitUntilWritten() ? 1 : 0;
     return 0;
 }
+
+class WaiterThread : public TestThread<Waiter> {
+public:
+    WaiterThread() : TestThread<Waiter>(&WaitForWriter) {
+        LetGoWith([](Waiter& waiter) { waiter.writer.GiveUp(); });
+    }
+};
 }  // namespace
 
 TEST(PayloadWriter, AWaiterGoesOnOnlyOnceTheWholeFileIsWrittenAndClosed) {
@@ -35,18 +45,17 @@ TEST(PayloadWriter, AWaiterGoesOnOnlyOnceTheWholeFileIsWrittenAndClosed) {
     CreateDirectoryA(folder.File("a (x86) & b").c_str(), nullptr);
     const Bytes payload = Pattern(2 * 1024 * 1024 + 5);
 
-    PayloadWriter writer;
-    Waiter waiter{&writer};
-    Handle thread(CreateThread(nullptr, 0, &WaitForWriter, &waiter, 0, nullptr));
-    ASSERT_TRUE(thread);
+    WaiterThread waiter;
+    ASSERT_TRUE(waiter);
+    PayloadWriter& writer = waiter->writer;
     Sleep(200);
-    EXPECT_EQ(waiter.answer.load(), -1) << "went on before the writer ended";
+    EXPECT_EQ(waiter->answer.load(), -1) << "went on before the writer ended";
     EXPECT_FALSE(writer.Ended());
 
     StopRequest stop;
     writer.Write(path, payload, stop);
-    ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(waiter.answer.load(), 1);
+    ASSERT_TRUE(Signalled(waiter.Thread(), "the waiter to go on once the file was written"));
+    EXPECT_EQ(waiter->answer.load(), 1);
     EXPECT_TRUE(writer.Ended());
     // Complete, and closed: it opens for exclusive use.
     EXPECT_EQ(ReadFileBytes(path), payload);
@@ -56,15 +65,19 @@ TEST(PayloadWriter, AWaiterGoesOnOnlyOnceTheWholeFileIsWrittenAndClosed) {
 
 TEST(PayloadWriter, AFailedWriteEndsTheWaitWithFalse) {
     ScratchFolder folder;
-    PayloadWriter writer;
+    WaiterThread waiter;
+    ASSERT_TRUE(waiter);
     StopRequest stop;
-    writer.Write(folder.File("no such folder\\Rudo3552_Setup.7z"), Pattern(10), stop);
-    EXPECT_TRUE(writer.Ended());
-    EXPECT_FALSE(writer.WaitUntilWritten());
+    waiter->writer.Write(folder.File("no such folder\\Rudo3552_Setup.7z"), Pattern(10), stop);
+    EXPECT_TRUE(waiter->writer.Ended());
+    ASSERT_TRUE(Signalled(waiter.Thread(), "the waiter to go on after the failed write"));
+    EXPECT_EQ(waiter->answer.load(), 0);
 }
 
 TEST(PayloadWriter, GivingUpEndsTheWaitWithFalse) {
-    PayloadWriter writer;
-    writer.GiveUp();
-    EXPECT_FALSE(writer.WaitUntilWritten());
+    WaiterThread waiter;
+    ASSERT_TRUE(waiter);
+    waiter->writer.GiveUp();
+    ASSERT_TRUE(Signalled(waiter.Thread(), "the waiter to go on once the writer gave up"));
+    EXPECT_EQ(waiter->answer.load(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "platform/handle.h"
 #include "resources/embedded.h"
 #include "tests/app/install_world.h"
+#include "tests/app/process_creations.h"
 #include "tests/app/recording_view.h"
+#include "tests/support/test_thread.h"
 
 namespace {
 
@@ -19,10 +22,28 @@ protected:
         if (!VERO_RUNTIME_REDIST_IS_STANDIN) GTEST_SKIP() << "a real redistributable is embedded";
         ASSERT_TRUE(keys_.Removed());
     }
+    // On every path: a redistributable the test holds goes on, and every program the test started
+    // ends before its world and the product keys go.
+    void TearDown() override {
+        LetTheHeldRedistributableGoOn();
+        EXPECT_TRUE(started_.AllEndWithin(kProgramStageMs)) << world_.Log();
+    }
+
+    // The redistributable started from now on holds after its first lines until the file answered
+    // exists (LetTheHeldRedistributableGoOn, at the latest when the test is over).
+    Text HoldTheRedistributable() {
+        go_ = world_.scratch.File("go");
+        holdVar_.emplace("VERO_REDIST_WAIT_FOR", go_);
+        return go_;
+    }
+    bool LetTheHeldRedistributableGoOn() const { return go_.empty() || WriteFileBytes(go_, Bytes{}); }
 
     InstallWorld world_;
     RuntimeProductKeys keys_;
     RecordingView view_;
+    ProgramsStartedFromNow started_;
+    Text go_;
+    std::optional<EnvironmentOverride> holdVar_;
 };
 
 }  // namespace
@@ -73,15 +94,17 @@ TEST_F(RuntimeRedistributable, AProgramThatCouldNotBeWrittenIsNotStarted) {
 
 namespace {
 
+// The runtime worker on a thread of its own, with the view it calls, so a worker that hangs fails
+// the test instead of holding it and never outlives what it uses.
 struct RuntimeRun {
     InstallerPaths paths;
     ByteView program;
-    RecordingView* view;
+    RecordingView view{};
 };
 
 DWORD WINAPI InstallOnItsOwnThread(void* context) {
     auto* run = static_cast<RuntimeRun*>(context);
-    InstallRuntimeRedistributable(run->paths, run->program, *run->view);
+    InstallRuntimeRedistributable(run->paths, run->program, run->view);
     return 0;
 }
 
@@ -90,34 +113,29 @@ DWORD WINAPI InstallOnItsOwnThread(void* context) {
 TEST_F(RuntimeRedistributable, AProgramWrittenWholeThatCannotBeStartedIsPassedOverWithoutAHang) {
     static constexpr std::uint8_t kNotAProgram[] = {'n', 'o', ' ', 'p', 'r', 'o', 'g', 'r', 'a', 'm', '\r', '\n'};
     EnvironmentOverride scenario("VERO_REDIST_SCENARIO", "none");
-    RuntimeRun run{world_.Paths(), kNotAProgram, &view_};
-    // On a thread of its own, so a worker that hangs fails the test instead of holding it.
-    Handle worker(CreateThread(nullptr, 0, &InstallOnItsOwnThread, &run, 0, nullptr));
+    TestThread<RuntimeRun> worker(&InstallOnItsOwnThread, world_.Paths(), kNotAProgram);
     ASSERT_TRUE(worker);
-    ASSERT_TRUE(
-        PumpMessagesUntil([&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; }, kProgramStageMs))
-        << "the runtime worker hangs";
-    EXPECT_EQ(ReadFileBytes(run.paths.RuntimeProgram()), Bytes(std::begin(kNotAProgram), std::end(kNotAProgram)));
-    EXPECT_EQ(view_.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return worker.Ended(); }, kProgramStageMs)) << "the runtime worker hangs";
+    EXPECT_EQ(ReadFileBytes(worker->paths.RuntimeProgram()), Bytes(std::begin(kNotAProgram), std::end(kNotAProgram)));
+    EXPECT_EQ(worker->view.Lines(), (std::vector<std::string>{"status 正在安装VC支持库......", "present"}));
     EXPECT_FALSE(RuntimeRedistributableRegistered());
     EXPECT_EQ(world_.Log(), "") << "nothing ran";
 }
 
 TEST_F(RuntimeRedistributable, IsStartedAndNotWaitedFor) {
-    // The stand-in holds after its first lines until this file exists.
-    const Text go = world_.scratch.File("go");
-    EnvironmentOverride waitFor("VERO_REDIST_WAIT_FOR", go);
+    HoldTheRedistributable();
     EnvironmentOverride scenario("VERO_REDIST_SCENARIO", "register");
-    RuntimeRun run{world_.Paths(), embedded::runtimeRedistributable, &view_};
-    Handle worker(CreateThread(nullptr, 0, &InstallOnItsOwnThread, &run, 0, nullptr));
+    TestThread<RuntimeRun> worker(&InstallOnItsOwnThread, world_.Paths(), embedded::runtimeRedistributable);
+    // A worker that waits for the held redistributable goes on once that does.
+    worker.LetGoWith([this](RuntimeRun&) { LetTheHeldRedistributableGoOn(); });
     ASSERT_TRUE(worker);
-    const auto returned = [&] { return WaitForSingleObject(worker.get(), 0) == WAIT_OBJECT_0; };
+    const auto returned = [&] { return worker.Ended(); };
     const bool started = PumpMessagesUntil(
         [&] { return returned() || world_.Log().find("redist: scenario=") != Text::npos; }, kProgramStageMs);
     // Once the program runs, the worker has at most its short wait for the program's start left.
     const bool returnedWhileItRuns = started && PumpMessagesUntil(returned, 5000);
     const Text logThen = world_.Log();
-    ASSERT_TRUE(WriteFileBytes(go, Bytes{}));
+    ASSERT_TRUE(LetTheHeldRedistributableGoOn());
     EXPECT_TRUE(PumpMessagesUntil(returned, kProgramStageMs)) << "the runtime worker never ended";
 
     ASSERT_TRUE(started) << "the redistributable did not start";

@@ -12,8 +12,8 @@
 #include "app/setup_result.h"
 #include "platform/files.h"
 #include "resources/embedded.h"
+#include "tests/app/driver_worker.h"
 #include "tests/app/install_world.h"
-#include "tests/app/recording_view.h"
 
 namespace {
 
@@ -42,24 +42,22 @@ TEST(StaleResultFile, AReadOnlyOneIsRemovedAtStartAndAtAClose) {
 TEST(StaleResultFile, ALeftOverSuccessIsNotTakenForASetupThatWroteNone) {
     if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
     InstallWorld world;
-    InstallerState state;
-    state.paths = world.Paths();
+    DriverWorker worker(world.Paths());
+    const InstallerState& state = worker->state;
     // A read-only success of an earlier run is still there when the setup starts; this run's
     // setup writes no result.
     ASSERT_TRUE(PutSuccessFile(state.paths.resultIniPath));
     MakeReadOnly(state.paths.resultIniPath);
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "no-result");
-    PayloadWriter writer;
-    StopRequest stop;
-    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop);
-    RecordingView view;
+    worker->writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, worker->stop);
 
-    RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
-    EXPECT_NE(world.Log().find("setup: exit=0"), Text::npos) << world.Log();
-    EXPECT_EQ(view.Lines().back(), std::string("status ") + kDefaultFailure);
-    EXPECT_FALSE(view.Saw("finish shown"));
-    EXPECT_EQ(state.installSucceeded.load(), 0);
+    const bool ended = worker.RunsToItsEndWithin(kProgramStageMs);
     SetFileAttributesA(state.paths.resultIniPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(ended) << world.Log();
+    EXPECT_NE(world.Log().find("setup: exit=0"), Text::npos) << world.Log();
+    EXPECT_EQ(worker->view.Lines().back(), std::string("status ") + kDefaultFailure);
+    EXPECT_FALSE(worker->view.Saw("finish shown"));
+    EXPECT_EQ(state.installSucceeded.load(), 0);
 }
 
 namespace {
@@ -70,27 +68,31 @@ std::size_t setupSize = 0;
 void WriteResultAtTheStart(ChunkStep step, const Text&, std::size_t done) {
     if (step == ChunkStep::Compare && done == setupSize) PutSuccessFile(resultFileToWrite);
 }
+// Routes the file chunks through a hook while it lives.
+class ChunkHookFor {
+public:
+    explicit ChunkHookFor(FileChunkHook hook) { SetFileChunkHook(hook); }
+    ~ChunkHookFor() { SetFileChunkHook(nullptr); }
+    ChunkHookFor(const ChunkHookFor&) = delete;
+    ChunkHookFor& operator=(const ChunkHookFor&) = delete;
+};
 }  // namespace
 
 TEST(StaleResultFile, AResultWrittenAsTheSetupStartsIsItsOwn) {
     if (!VERO_DRIVER_SETUP_IS_STANDIN) GTEST_SKIP() << "a real driver setup is embedded";
     InstallWorld world;
-    InstallerState state;
-    state.paths = world.Paths();
+    DriverWorker worker(world.Paths());
+    const InstallerState& state = worker->state;
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "no-result");
-    PayloadWriter writer;
-    StopRequest stop;
-    writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, stop);
-    ASSERT_TRUE(writer.WaitUntilWritten());
-    RecordingView view;
+    worker->writer.Write(state.paths.DriverSetupProgram(), embedded::driverSetupProgram, worker->stop);
+    ASSERT_TRUE(WrittenWithin(worker->writer, kInProcessStageMs));
     resultFileToWrite = state.paths.resultIniPath;
     setupSize = embedded::driverSetupProgram.size();
-    SetFileChunkHook(&WriteResultAtTheStart);
+    const ChunkHookFor hook(&WriteResultAtTheStart);
 
-    RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
-    SetFileChunkHook(nullptr);
+    ASSERT_TRUE(worker.RunsToItsEndWithin(kProgramStageMs)) << world.Log();
     ASSERT_TRUE(FileExists(state.paths.resultIniPath)) << "the setup program was never compared";
     EXPECT_NE(world.Log().find("setup: exit=0"), Text::npos) << world.Log();
-    EXPECT_TRUE(view.Saw("finish shown"));
+    EXPECT_TRUE(worker->view.Saw("finish shown"));
     EXPECT_EQ(state.installSucceeded.load(), 1);
 }

@@ -8,10 +8,9 @@
 
 #include "app/driver_setup.h"
 #include "platform/files.h"
-#include "platform/processes.h"
 #include "resources/embedded.h"
+#include "tests/app/driver_worker.h"
 #include "tests/app/install_world.h"
-#include "tests/app/recording_view.h"
 
 namespace {
 
@@ -59,26 +58,26 @@ protected:
 TEST_P(SwappedPayload, ASetupProgramReplacedAfterItsWriteIsNotStartedAndTheFailureShows) {
     const Bytes replacement = GetParam().replacement();
     ASSERT_FALSE(replacement.empty());
-    InstallerState state;
-    state.paths = world_.Paths();
+    DriverWorker worker(world_.Paths());
+    const InstallerState& state = worker->state;
     const Text setup = state.paths.DriverSetupProgram();
     // The replacement runs when started plainly: only the check keeps it from running below.
     ASSERT_TRUE(WriteFileBytes(setup, replacement));
     EnvironmentOverride scenario("VERO_SETUP_SCENARIO", "no-result");
     EnvironmentOverride runtimeScenario("VERO_REDIST_SCENARIO", "none");
-    ASSERT_TRUE(RunProgram(setup, "/S", Wait::UntilExit, ShowMode::Hidden));
+    const StartedProgram plain = StartProcess(setup, "/S");
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(WaitForSingleObject(plain.get(), kProgramStageMs), WAIT_OBJECT_0)
+        << "the replacement, started plainly, did not end";
     ASSERT_TRUE(world_.WaitForLog("command-line=", kProgramStageMs)) << "the replacement did not run when started plainly";
     ASSERT_TRUE(RemoveFile(world_.logPath));
 
-    PayloadWriter writer;
-    StopRequest stop;
-    RecordingView view;
-    writer.Write(setup, embedded::driverSetupProgram, stop);
+    worker->writer.Write(setup, embedded::driverSetupProgram, worker->stop);
     ASSERT_TRUE(WriteFileBytes(setup, replacement));
 
-    RunDriverSetup(state, view, writer, embedded::driverSetupProgram, stop);
-    EXPECT_EQ(view.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ", "present",
-                                                      kDefaultFailure}));
+    ASSERT_TRUE(worker.RunsToItsEndWithin(kProgramStageMs)) << world_.Log();
+    EXPECT_EQ(worker->view.Lines(), (std::vector<std::string>{kInstalling, "present", "progress 98", "status  ",
+                                                              "present", kDefaultFailure}));
     // A program started here, waited for or not, runs now or has left its first line.
     EXPECT_TRUE(world_.NeverStarted(installer_text::kDriverSetupProgram, "command-line="));
     EXPECT_FALSE(world_.WaitForLog("command-line=", 2000)) << world_.Log();

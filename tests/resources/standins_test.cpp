@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/handle.h"
+#include "platform/processes.h"
 #include "resources/embedded.h"
 #include "tests/support/runtime_product_keys.h"
 #include "tests/support/test_support.h"
@@ -220,6 +221,39 @@ TEST_F(DriverSetupStandin, InstalledMixerLogsThatItWasOpened) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_NE(log().find("mixer: opened command-line=\"" + mixer + "\""), Text::npos) << log();
+}
+
+// How the mixer is started: directly or by a cmd, either given a show mode. A program that cmd
+// starts does not get cmd's mode, so the mixer logs cmd's own as its starter's.
+struct ShowCase {
+    const char* name;
+    bool byCmd;
+    ShowMode show;
+};
+const ShowCase kShowCases[] = {
+    {"directly, normal", false, ShowMode::Normal},
+    {"directly, hidden", false, ShowMode::Hidden},
+    {"by a cmd, normal", true, ShowMode::Normal},
+    {"by a cmd, hidden", true, ShowMode::Hidden},
+};
+
+TEST_F(DriverSetupStandin, InstalledMixerLogsTheShowModeItOrTheCmdThatStartedItWasGiven) {
+    ASSERT_EQ(RunSetup("").exitCode, 0u);
+    const Text mixer = installDir() + "duzavadav.exe";
+    const Text cmd = SystemProgramPath("cmd.exe");
+    for (const ShowCase& c : kShowCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(!FileExists(logPath_) || RemoveFile(logPath_));
+        const StartedProgram started(c.byCmd ? StartProgram(cmd, CmdArguments(QuotedPath(mixer)), c.show, SystemFolder())
+                                             : StartProgram(mixer, "", c.show));
+        ASSERT_TRUE(started);
+        // A cmd ends once the mixer it waits for has.
+        ASSERT_EQ(WaitForSingleObject(started.get(), 120000), static_cast<DWORD>(WAIT_OBJECT_0)) << log();
+        const Text show = std::to_string(static_cast<int>(c.show));
+        const Text logged = c.byCmd ? " starter-show=" + show + " starter-command-line=" + QuotedPath(cmd) + " "
+                                    : " show=" + show + " starter-show=";
+        EXPECT_NE(log().find(logged), Text::npos) << log();
+    }
 }
 
 // ----------------------------------------------------------------------------------------------

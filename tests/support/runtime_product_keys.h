@@ -6,12 +6,28 @@
 //
 // Removing them is only right inside the tests' private Wine prefix: on a real Windows machine it
 // would unregister the machine's own C runtime. There the object refuses, before it touches
-// anything: it writes one line to the error output and ends the program with kRefusedExitCode.
+// anything (RefuseOutsideWine).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/test_support.h"
+
+// For changes to the registry that only the tests' own Wine prefix may take, since on a real
+// Windows machine they would change the machine's own: there the test program refuses before it
+// touches anything. It writes one line to the error output, "refused: these tests <change>, which
+// only the tests' own Wine prefix may lose; this is not Wine", and ends with this exit code.
+inline constexpr UINT kRefusedOutsideWineExitCode = 4;
+[[noreturn]] inline void RefuseOutsideWine(const char* change) {
+    const std::string line = std::string("refused: these tests ") + change +
+                             ", which only the tests' own Wine prefix may lose; this is not Wine\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    TerminateProcess(GetCurrentProcess(), kRefusedOutsideWineExitCode);
+    for (;;) Sleep(INFINITE);
+}
 
 class RuntimeProductKeys {
 public:
@@ -19,11 +35,11 @@ public:
     static constexpr char kProducts[] = "Installer\\Products";
     static constexpr char kFirst[] = "Installer\\Products\\6471EC68FFE9C9C3785518AE9830CA43";
     static constexpr char kSecond[] = "Installer\\Products\\6E815EB96CCE9A53884E7857C57002F0";
-    static constexpr UINT kRefusedExitCode = 4;
+    static constexpr UINT kRefusedExitCode = kRefusedOutsideWineExitCode;
 
     RuntimeProductKeys() : RuntimeProductKeys(RunningUnderWine()) {}
     explicit RuntimeProductKeys(bool underWine) {
-        if (!underWine) Refuse();
+        if (!underWine) RefuseOutsideWine("remove the C runtime's product registration");
         hadInstaller_ = KeyExists(kInstaller);
         hadProducts_ = KeyExists(kProducts);
         RemoveBoth();
@@ -76,16 +92,6 @@ private:
         const char* key;
         LSTATUS status;
     };
-
-    [[noreturn]] static void Refuse() {
-        static constexpr char kLine[] =
-            "refused: these tests remove the C runtime's product registration, which only the tests' own Wine "
-            "prefix may lose; this is not Wine\n";
-        DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), kLine, sizeof kLine - 1, &written, nullptr);
-        TerminateProcess(GetCurrentProcess(), kRefusedExitCode);
-        for (;;) Sleep(INFINITE);
-    }
 
     void RemoveBoth() {
         removals_[0] = {kFirst, RegDeleteTreeA(HKEY_CLASSES_ROOT, kFirst)};
