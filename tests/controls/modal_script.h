@@ -7,7 +7,11 @@
 // their loops, so the later steps run there.
 //
 // No wall-clock time is asserted: a tick only says "the queue was empty"; a waiting step gives up
-// after a bounded number of ticks and fails the test.
+// after a bounded number of ticks and fails the test. A failed test must not hold its program in
+// a modal loop: when a step gives up, and when the dialogs are still open a bounded number of
+// ticks after the last step (one that failed before it closed them), the modal dialogs of this
+// thread, the ones the script runs inside, are destroyed, so their loops return, and the later
+// steps never run.
 
 #include <windows.h>
 
@@ -17,7 +21,9 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "skin/form/form_registry.h"
 #include "tests/support/test_support.h"
 
 namespace control_test {
@@ -58,7 +64,8 @@ public:
 
 private:
     static constexpr UINT_PTR kTimer = 1;
-    static constexpr int kMaxTries = 2000;
+    // A step here is done within a few ticks; the rest is margin for a slow, loaded machine.
+    static constexpr int kMaxTries = 500;
     struct Entry {
         std::string name;
         Step step;
@@ -76,22 +83,55 @@ private:
 
     void Tick() {
         if (steps_.empty()) {
-            KillTimer(window_, kTimer);
+            // The last step should have closed the dialogs; they get as many ticks as a step.
+            if (OpenModalDialogs().empty()) {
+                KillTimer(window_, kTimer);
+                afterLastStep_ = 0;
+            } else if (++afterLastStep_ >= kMaxTries) {
+                ADD_FAILURE() << "the modal dialog stayed open after the last step (" << lastStep_
+                              << "): it was destroyed";
+                EndModalDialogs();
+            }
             return;
         }
         // Taken off first: the step may open a modal dialog whose loop runs the later steps.
         Entry entry = std::move(steps_.front());
         steps_.pop_front();
+        lastStep_ = entry.name;
+        afterLastStep_ = 0;
         if (entry.step()) return;
         if (++entry.tries >= kMaxTries) {
-            ADD_FAILURE() << "step never finished: " << entry.name;
+            ADD_FAILURE() << "step never finished: " << entry.name << "; the modal dialogs it ran in were destroyed"
+                          << (steps_.empty() ? "" : " and the later steps dropped, first: " + steps_.front().name);
+            steps_.clear();
+            EndModalDialogs();
             return;
         }
         steps_.push_front(std::move(entry));
     }
 
+    // The modal forms of this thread that are open: the dialogs whose loops the ticks run in.
+    static std::vector<HWND> OpenModalDialogs() {
+        std::vector<HWND> open;
+        for (long i = 1; i <= formRegistry.Size(); ++i) {
+            const FormRecord& record = formRegistry.Record(i);
+            if (record.free != 0 || record.modal == 0 || !IsWindow(record.window)) continue;
+            if (GetWindowThreadProcessId(record.window, nullptr) == GetCurrentThreadId()) open.push_back(record.window);
+        }
+        return open;
+    }
+    // Destroyed, not closed: a close can be refused or lost. Each modal loop returns once its
+    // window is gone.
+    static void EndModalDialogs() {
+        for (HWND dialog : OpenModalDialogs()) {
+            if (IsWindow(dialog)) DestroyWindow(dialog);
+        }
+    }
+
     HWND window_ = nullptr;
     std::deque<Entry> steps_;
+    std::string lastStep_ = "none";
+    int afterLastStep_ = 0;
 };
 
 }  // namespace control_test

@@ -1,13 +1,17 @@
 #include "tests/support/worker_call.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/handle.h"
 #include "platform/threads.h"
+#include "tests/support/stall_guard.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+thread_local DWORD callLimitMs = kWorkerCallMs;
 
 // Messages of other threads that reached the window procedures of this thread.
 thread_local long messagesFromOtherThreads = 0;
@@ -45,8 +49,11 @@ public:
         for (WorkerCall& c : calls_) threads_.emplace_back(StartThread(&RunCall, &c.call));
     }
     ~Workers() {
+        // A worker ended while it runs may leave a lock held that the rest needs.
+        std::optional<StallGuard> guard;
         for (const Handle& thread : threads_) {
             if (!thread || Ended(thread)) continue;
+            if (!guard) guard.emplace("a worker call that did not return was ended by force");
             ForceEndThread(thread.get());
             WaitForSingleObject(thread.get(), kWorkerStallMs);
         }
@@ -56,19 +63,22 @@ public:
 
     bool Returned() const { return Pending().empty(); }
 
-    // Pumps this thread's messages, doing `eachTurn` after each round, until every call returns
-    // (true), or until no message of another thread has reached this thread for kWorkerStallMs
-    // (false). Time spent handling messages is not counted: a slow call that keeps coming is no
-    // stall.
-    bool PumpUntilReturned(const std::function<void()>& eachTurn) const {
+    enum class Pumped { Returned, Quiet, TooLong };
+    // Pumps this thread's messages, doing `eachTurn` after each round, until every call returns,
+    // until no message of another thread has reached this thread for kWorkerStallMs (Quiet; time
+    // spent handling messages is not counted: a slow call that keeps coming is no stall), or
+    // until the calls have run for the limit in all (TooLong).
+    Pumped PumpUntilReturned(const std::function<void()>& eachTurn) const {
         const MessageCountHook hook;
+        const DWORD start = GetTickCount();
         long seen = messagesFromOtherThreads;
         DWORD quiet = 0;
         for (;;) {
             DispatchPendingMessages();
             if (eachTurn) eachTurn();
             const std::vector<HANDLE> pending = Pending();
-            if (pending.empty()) return true;
+            if (pending.empty()) return Pumped::Returned;
+            if (GetTickCount() - start >= callLimitMs) return Returned() ? Pumped::Returned : Pumped::TooLong;
             const DWORD before = GetTickCount();
             MsgWaitForMultipleObjects(static_cast<DWORD>(pending.size()), pending.data(), FALSE, 50, QS_ALLINPUT);
             if (messagesFromOtherThreads != seen || SentMessageWaiting()) {
@@ -77,7 +87,7 @@ public:
             } else {
                 quiet += GetTickCount() - before;
             }
-            if (quiet >= kWorkerStallMs) return Returned();
+            if (quiet >= kWorkerStallMs) return Returned() ? Pumped::Returned : Pumped::Quiet;
         }
     }
 
@@ -123,13 +133,25 @@ testing::AssertionResult Started(const Workers& workers) {
 }
 
 testing::AssertionResult PumpedUntilReturned(const Workers& workers, const std::function<void()>& eachTurn = {}) {
-    if (workers.PumpUntilReturned(eachTurn)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << workers.NotReturned()
-                                       << " did not return: nothing reached this thread from a worker for "
-                                       << kWorkerStallMs / 1000 << " s while it pumped (the worker was ended)";
+    switch (workers.PumpUntilReturned(eachTurn)) {
+    case Workers::Pumped::Returned:
+        return testing::AssertionSuccess();
+    case Workers::Pumped::Quiet:
+        return testing::AssertionFailure() << workers.NotReturned()
+                                           << " did not return: nothing reached this thread from a worker for "
+                                           << kWorkerStallMs / 1000 << " s while it pumped (the worker was ended)";
+    case Workers::Pumped::TooLong:
+        break;
+    }
+    return testing::AssertionFailure() << workers.NotReturned() << " did not return within " << callLimitMs / 1000
+                                       << " s in all, though its calls kept reaching this thread"
+                                       << " (the worker was ended)";
 }
 
 }  // namespace
+
+WorkerCallLimit::WorkerCallLimit(DWORD limitMs) : previous_(callLimitMs) { callLimitMs = limitMs; }
+WorkerCallLimit::~WorkerCallLimit() { callLimitMs = previous_; }
 
 testing::AssertionResult RunOnWorkerWhilePumping(const char* what, const std::function<void()>& call,
                                                  const std::function<void()>& eachTurn) {

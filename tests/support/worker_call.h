@@ -7,7 +7,9 @@
 // A call that stalls fails the test within seconds, naming what was waited for: when the worker
 // has not returned and no message of another thread has reached this thread for kWorkerStallMs,
 // the worker is ended by force where it waits (a carried call still on its way is then dropped
-// where it arrives, unrun) and the result says so. One run of these at a time per thread.
+// where it arrives, unrun) and the result says so. A call that keeps sending but never returns
+// fails the same way once it has taken kWorkerCallMs in all. One run of these at a time per
+// thread.
 
 #include <windows.h>
 
@@ -17,6 +19,22 @@
 #include <initializer_list>
 
 inline constexpr DWORD kWorkerStallMs = 5000;
+// The longest of these calls, hundreds of carried calls each, take up to a minute where 32-bit
+// code runs emulated on a heavily loaded machine; a call still running four times that long
+// never returns.
+inline constexpr DWORD kWorkerCallMs = 240000;
+
+// For the support's own tests: another limit in all for the calls this thread makes while it lives.
+class WorkerCallLimit {
+public:
+    explicit WorkerCallLimit(DWORD limitMs);
+    ~WorkerCallLimit();
+    WorkerCallLimit(const WorkerCallLimit&) = delete;
+    WorkerCallLimit& operator=(const WorkerCallLimit&) = delete;
+
+private:
+    DWORD previous_;
+};
 
 // Runs `call` on a new worker thread while this thread pumps; succeeds once it returned.
 // `eachTurn`, when given, runs on this thread after each round of its messages, so the test can

@@ -52,6 +52,26 @@ TEST(WorkerCall, ACallThatNeverReturnsFailsNamingItAndItsWorkerIsEnded) {
     EXPECT_TRUE(ThreadEnded(worker.load()));
 }
 
+TEST(WorkerCall, ACallThatKeepsSendingButNeverReturnsFailsNamingItOnceItsLimitInAllIsPassed) {
+    const WorkerCallLimit limit(2000);
+    HWND window = MakeWindow();
+    std::atomic<DWORD> worker{0};
+    long carried = 0;
+    // It ends after 30 s, so a limit that does not hold fails here instead of hanging.
+    const testing::AssertionResult result = RunOnWorkerWhilePumping("the endless call", [&] {
+        worker = GetCurrentThreadId();
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 30000) RunOnWindowThread(window, [&] { ++carried; });
+    });
+    EXPECT_FALSE(result);
+    EXPECT_THAT(result.message(), testing::HasSubstr("the endless call did not return within 2 s in all, though its "
+                                                     "calls kept reaching this thread"));
+    EXPECT_GT(carried, 0);
+    ASSERT_NE(worker.load(), 0u);
+    EXPECT_TRUE(ThreadEnded(worker.load()));
+    DestroyWindow(window);
+}
+
 TEST(WorkerCall, CallsMadeAtOnceAreAllWaitedForAndOnlyTheStalledOneIsNamed) {
     HWND window = MakeWindow();
     std::atomic<DWORD> stalled{0};
