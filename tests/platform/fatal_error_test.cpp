@@ -22,8 +22,12 @@ TEST(FatalError, BadArrayIndexShowsTheErrorBoxThenEndsTheProcess) {
     // Generous, for a busy first session of a new Wine prefix; a box that never comes still fails.
     ASSERT_TRUE(PumpMessagesUntil([&] {
         box = FindWindowOfProcess(GetProcessId(child.get()), "#32770", /*shownOnly=*/true);
-        return box != nullptr;
-    }, 180000)) << "no error box appeared";
+        return box != nullptr || WaitForSingleObject(child.get(), 0) == WAIT_OBJECT_0;
+    }, 180000)) << "no error box appeared; the program still runs, with these windows: "
+                << WindowsOfProcess(GetProcessId(child.get()));
+    DWORD early = 0;
+    GetExitCodeProcess(child.get(), &early);
+    ASSERT_TRUE(box) << "the program ended with status " << early << " without showing its error box";
 
     Text texts;
     EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));

@@ -146,6 +146,34 @@ HWND FindWindowOfProcess(DWORD process, const char* className, bool shownOnly) {
     return search.found;
 }
 
+namespace {
+struct ProcessWindows {
+    DWORD process;
+    Text list;
+};
+
+BOOL CALLBACK NoteWindowOfProcess(HWND window, LPARAM context) {
+    auto* windows = reinterpret_cast<ProcessWindows*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != windows->process) return TRUE;
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (!windows->list.empty()) windows->list += ", ";
+    windows->list += name;
+    if (!IsWindowVisible(window)) windows->list += " (hidden)";
+    return TRUE;
+}
+}  // namespace
+
+Text WindowsOfProcess(DWORD process) {
+    ProcessWindows windows{process, {}};
+    EnumWindows(&NoteWindowOfProcess, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window = nullptr; (window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr));)
+        NoteWindowOfProcess(window, reinterpret_cast<LPARAM>(&windows));
+    return windows.list.empty() ? "none" : windows.list;
+}
+
 StartedProgram& StartedProgram::operator=(StartedProgram&& other) noexcept {
     if (this != &other) {
         End();
@@ -198,7 +226,12 @@ StartedProgram StartProcess(const Text& program, const Text& arguments, HANDLE o
     Handle thread(info.hThread);
     Handle job = NewEndingJob();
     if (job && !AssignProcessToJobObject(job.get(), process.get())) job.reset();
-    ResumeThread(thread.get());
+    // A start that cannot be resumed would leave the program waiting for good, which a test
+    // would only see as a program that never does anything.
+    if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+        TerminateProcess(process.get(), 1);
+        return {};
+    }
     return StartedProgram(std::move(process), std::move(job));
 }
 

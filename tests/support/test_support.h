@@ -98,6 +98,10 @@ RunAlone RunTestAlone(const Text& testName, DWORD timeoutMs);
 // one with `shownOnly`; null when there is none.
 HWND FindWindowOfProcess(DWORD process, const char* className, bool shownOnly);
 
+// The classes of the process's top-level and message-only windows, hidden ones marked, for a
+// failure to show how far a program got; "none" when it has none.
+Text WindowsOfProcess(DWORD process);
+
 // Sets an environment variable of this process (inherited by the programs it starts) and puts
 // the earlier value back at destruction. An empty value removes the variable.
 class EnvironmentOverride {
