@@ -120,58 +120,53 @@ bool RegisterTestWindowClass(const char* name, WNDPROC procedure) {
 }
 
 namespace {
-struct WindowOfProcess {
+using WindowVisit = std::function<bool(HWND window, const char* className)>;
+
+struct WindowsOfProcessWalk {
     DWORD process;
-    const char* className;
-    bool shownOnly;
-    HWND found;
+    const WindowVisit& visit;
+    bool stopped;
 };
 
-BOOL CALLBACK MatchWindowOfProcess(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<WindowOfProcess*>(context);
+BOOL CALLBACK VisitWindowIfOfProcess(HWND window, LPARAM context) {
+    auto* walk = reinterpret_cast<WindowsOfProcessWalk*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
+    if (owner != walk->process) return TRUE;
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (owner != search->process || lstrcmpiA(name, search->className) != 0) return TRUE;
-    if (search->shownOnly && !IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
+    walk->stopped = !walk->visit(window, name);
+    return walk->stopped ? FALSE : TRUE;
+}
+
+// Visits the process's top-level windows, and its message-only ones with `messageOnlyToo`,
+// until `visit` answers false.
+void VisitWindowsOfProcess(DWORD process, bool messageOnlyToo, const WindowVisit& visit) {
+    WindowsOfProcessWalk walk{process, visit, false};
+    EnumWindows(&VisitWindowIfOfProcess, reinterpret_cast<LPARAM>(&walk));
+    if (!messageOnlyToo) return;
+    for (HWND window = nullptr; !walk.stopped && (window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr));)
+        VisitWindowIfOfProcess(window, reinterpret_cast<LPARAM>(&walk));
 }
 }  // namespace
 
 HWND FindWindowOfProcess(DWORD process, const char* className, bool shownOnly) {
-    WindowOfProcess search{process, className, shownOnly, nullptr};
-    EnumWindows(&MatchWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    VisitWindowsOfProcess(process, /*messageOnlyToo=*/false, [&](HWND window, const char* name) {
+        if (lstrcmpiA(name, className) != 0 || (shownOnly && !IsWindowVisible(window))) return true;
+        found = window;
+        return false;
+    });
+    return found;
 }
-
-namespace {
-struct ProcessWindows {
-    DWORD process;
-    Text list;
-};
-
-BOOL CALLBACK NoteWindowOfProcess(HWND window, LPARAM context) {
-    auto* windows = reinterpret_cast<ProcessWindows*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != windows->process) return TRUE;
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (!windows->list.empty()) windows->list += ", ";
-    windows->list += name;
-    if (!IsWindowVisible(window)) windows->list += " (hidden)";
-    return TRUE;
-}
-}  // namespace
 
 Text WindowsOfProcess(DWORD process) {
-    ProcessWindows windows{process, {}};
-    EnumWindows(&NoteWindowOfProcess, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window = nullptr; (window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr));)
-        NoteWindowOfProcess(window, reinterpret_cast<LPARAM>(&windows));
-    return windows.list.empty() ? "none" : windows.list;
+    Text list;
+    VisitWindowsOfProcess(process, /*messageOnlyToo=*/true, [&](HWND window, const char* name) {
+        list += (list.empty() ? "" : ", ") + Text(name) + (IsWindowVisible(window) ? "" : " (hidden)");
+        return true;
+    });
+    return list.empty() ? "none" : list;
 }
 
 StartedProgram& StartedProgram::operator=(StartedProgram&& other) noexcept {
